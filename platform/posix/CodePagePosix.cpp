@@ -1,0 +1,52 @@
+#include "platform/CodePage.h"
+#include "platform/CodePage1252.h"
+
+static unsigned s_codePage = 1252;
+
+bool SetAnsiCodePage(unsigned codePage) {
+  if (codePage != 1252 && codePage != 28591 && codePage != 65001) return false;
+  s_codePage = codePage;
+  return true;
+}
+
+unsigned GetAnsiCodePage() { return s_codePage; }
+
+CString AnsiToUnicode(const char* bytes, size_t count) {
+  size_t n = 0;
+  while (n < count && bytes[n] != 0) ++n;
+  if (s_codePage == 65001) return CString::FromUtf8(std::string(bytes, n));
+  std::u16string out;
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    char16_t c = b;
+    // Unused 1252 bytes map to the C1 control of the same value, as Windows does.
+    if (s_codePage == 1252 && b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0) c = kCp1252High[b - 0x80];
+    out += c;
+  }
+  return CString(std::move(out));
+}
+
+std::string UnicodeToAnsi(const CString& text) {
+  if (s_codePage == 65001) return text.ToUtf8();
+  std::string out;
+  out.reserve(text.GetLength());
+  for (size_t i = 0; i < text.GetLength(); ++i) {
+    char16_t c = text[i];
+    char b = '?';
+    if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
+      b = static_cast<char>(c);
+    } else if (c >= 0x80 && c < 0xA0 && s_codePage == 28591) {
+      b = static_cast<char>(c);
+    } else {
+      for (int k = 0; k < 32; ++k)
+        if (s_codePage == 1252 && kCp1252High[k] == c) { b = static_cast<char>(0x80 + k); break; }
+      if (s_codePage == 1252 && c >= 0x80 && c < 0xA0) {
+        int k = c - 0x80;
+        if (kCp1252High[k] == 0) b = static_cast<char>(c);
+      }
+    }
+    out += b;
+  }
+  return out;
+}

@@ -1,0 +1,30 @@
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/CodePage.h"
+
+bool SetAnsiCodePage(unsigned) { return false; }
+unsigned GetAnsiCodePage() { return ::GetACP(); }
+
+CString AnsiToUnicode(const char* bytes, size_t count) {
+  size_t n = 0;
+  while (n < count && bytes[n] != 0) ++n;
+  if (n == 0) return CString();
+  int units = ::MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(n), nullptr, 0);
+  if (units <= 0) return CString();
+  std::vector<wchar_t> out(static_cast<size_t>(units));
+  ::MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(n), out.data(), units);
+  return CString(reinterpret_cast<const char16_t*>(out.data()), out.size());
+}
+
+std::string UnicodeToAnsi(const CString& text) {
+  if (text.IsEmpty()) return std::string();
+  const wchar_t* w = reinterpret_cast<const wchar_t*>(text.c_str());
+  int len = static_cast<int>(text.GetLength());
+  int bytes = ::WideCharToMultiByte(CP_ACP, 0, w, len, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return std::string();
+  std::string out(static_cast<size_t>(bytes), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, w, len, &out[0], bytes, nullptr, nullptr);
+  return out;
+}

@@ -1,0 +1,6 @@
+#include "reader/ProgressSink.h"
+
+IProgressSink& NullProgressSink() {
+  static IProgressSink sink;
+  return sink;
+}

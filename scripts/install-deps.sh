@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what the builds and tests need on a fresh Debian machine (skips what is already there).
+set -euo pipefail
+packages=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev
+          g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xauth xdotool imagemagick x11-utils python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
