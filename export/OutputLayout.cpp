@@ -6,6 +6,7 @@
 #include "export/SqlText.h"
 #include "platform/CodePage.h"
 #include "platform/TextFileWriter.h"
+#include "reader/MdfRepair.h"
 
 // The default instance of the machine the batch files run on.
 static const char kLocalServerName[] = "localhost";
