@@ -37,6 +37,8 @@ class ExportTest : public testing::Test {
   // The lines of a file split at CR LF (the last piece is what follows the last CR LF).
   std::vector<std::string> Lines(const std::string& relative) const;
 
+
+ public:
   static void AddObject(const char* name, int64_t id, int64_t parent, const char* type);
   static void AddTable(const char* name, int64_t id, int32_t rowCount = 0);
   static void AddColumn(int64_t table, const char* name, int16_t columnId, uint8_t typeId, int16_t length = 4,
@@ -44,6 +46,8 @@ class ExportTest : public testing::Test {
   static void AddIndex(int32_t table, const char* name, int16_t indexId, uint8_t status = 0);
   static void AddKey(int32_t table, int16_t indexId, int16_t columnId, bool desc = false, bool included = false);
 
+
+ protected:
   std::string m_dir;
   DefinitionBytesReader m_savedReader = nullptr;
 };
