@@ -8,3 +8,4 @@
 using ProbeArgs = std::vector<std::string>;
 
 int ProbePage(const ProbeArgs& args);
+int ProbeCatalog(const ProbeArgs& args);

@@ -19,6 +19,7 @@ struct Command {
 };
 const Command kCommands[] = {
     {"page", ProbePage},
+    {"catalog", ProbeCatalog},
 };
 
 int Run(const ProbeArgs& all) {

@@ -1,0 +1,140 @@
+// The index catalogue: sysindexes of 2000 files; sysidxstats joined with sysrowsets and sysallocunits of
+// 2005/2008 files. Fills g_AllIndexes and g_TableIndexes.
+#include "reader/AnalysisSteps.h"
+#include "reader/CatalogueRecord.h"
+#include "reader/MdfRepair.h"
+
+namespace {
+constexpr uint8_t kGhostRecord = 0x1C;
+constexpr int16_t kTextImageIndexId = 255;   // 2000: the row of a table's text/image storage
+constexpr uint32_t kStatisticsOrHypothetical = 0x40 | 0x20;  // 2000 status bits of entries that are no index
+
+// 2000 sysindexes: one entry per real index or heap row; the row count is filled in afterwards.
+void ParseSysIndexes2000Record(const ByteSpan& r) {
+  if (!r.Has(0, 76)) return;
+  int16_t indexId = r.I16(18);
+  uint32_t status = r.U32(8);
+  if (indexId == kTextImageIndexId || (status & kStatisticsOrHypothetical) != 0) return;
+  _SYSINDEXES entry;
+  entry.m_objectId = r.I32(4);
+  entry.m_firstPage = r.I32(12);
+  entry.m_firstPageFile = r.I16(16);
+  entry.m_indexId = entry.m_indexId2 = indexId;
+  entry.m_firstIamPage = r.I32(68);
+  entry.m_firstIamFile = r.I16(72);
+  entry.m_status = static_cast<uint8_t>(status & 0xFF);
+  // The heap or clustered row carries the table's row count; every entry of the table takes it later.
+  if (indexId == 0 || indexId == 1) entry.m_rowCount = static_cast<int32_t>(r.I64(44));
+  VariableColumns vars;
+  uint32_t start = 0, end = 0;
+  if (!LocateVariableColumns(r, r.U16(2), vars) || !vars.Column(r, 1, start, end)) return;
+  if (!ReadUtf16Text(r, start, static_cast<long>(end - start), entry.m_name)) return;
+  g_AllIndexes.AddTail(entry);
+}
+
+int32_t LastRowsetRowCount(int32_t tableId) {
+  int32_t count = 0;
+  for (const _2008IndexIdentifier& rowset : g_Rowsets)
+    if (rowset.m_objectId == tableId) count = rowset.m_rowCount;
+  return count;
+}
+
+void ParseSysIdxStats2005Record(const ByteSpan& r) {
+  if (!r.Has(0, 47)) return;
+  _SYSINDEXES entry;
+  entry.m_objectId = r.I32(4);
+  entry.m_indexId = entry.m_indexId2 = r.I16(8);
+  entry.m_status = r.U8(12);
+  entry.m_rowCount = LastRowsetRowCount(entry.m_objectId);
+  if (entry.m_indexId != 0) {
+    uint16_t nameEnd = r.U16(45);
+    if (nameEnd == 0x2121) return;
+    long length = static_cast<long>(nameEnd) - 47;
+    if (length > 0 && !ReadUtf16Text(r, 47, length, entry.m_name)) return;
+  }
+  if (entry.m_indexId != 0 && entry.m_indexId != 1) {
+    g_AllIndexes.AddTail(entry);
+    return;
+  }
+  const _2008IndexIdentifier* first = nullptr;
+  for (const _2008IndexIdentifier& rowset : g_Rowsets)
+    if (rowset.m_objectId == entry.m_objectId) { first = &rowset; break; }
+  if (!first) return;
+  for (const _2008IndexPageNumbers& unit : g_AllocUnits) {
+    if (unit.m_ownerIdLow != first->m_rowsetIdLow || unit.m_ownerIdHigh != first->m_rowsetIdHigh) continue;
+    _SYSINDEXES withPages = entry;
+    withPages.m_firstPage = unit.m_firstPage;
+    withPages.m_firstPageFile = unit.m_firstPageFile;
+    withPages.m_firstIamPage = unit.m_firstIamPage;
+    withPages.m_firstIamFile = unit.m_firstIamFile;
+    withPages.m_allocUnitObjId = unit.m_allocUnitObjId;
+    withPages.m_allocUnitType = unit.m_type;
+    g_AllIndexes.AddTail(withPages);
+  }
+}
+}  // namespace
+
+void CMdf_Repair::ParseSysRowsetsPage(int64_t page) {
+  if (!ReadPageSlots(page) || BufferedPageObjectId() != 5) return;
+  for (uint16_t slot : g_SlotList) {
+    ByteSpan r = RecordAt(slot);
+    if (!r.Has(0, 35)) continue;
+    _2008IndexIdentifier rowset;
+    rowset.m_rowsetIdLow = r.U32(6);
+    rowset.m_rowsetIdHigh = r.U16(10);
+    rowset.m_objectId = r.I32(13);
+    rowset.m_rowCount = static_cast<int32_t>(r.U32(31));
+    g_Rowsets.AddTail(rowset);
+  }
+}
+
+void CMdf_Repair::ParseSysAllocUnitsPage(int64_t page) {
+  if (!ReadPageSlots(page) || BufferedPageObjectId() != 7) return;
+  for (uint16_t slot : g_SlotList) {
+    ByteSpan r = RecordAt(slot);
+    if (!r.Has(0, 45) || r.U8(0) == kGhostRecord) continue;
+    _2008IndexPageNumbers unit;
+    unit.m_allocUnitObjId = r.I32(6);
+    unit.m_type = r.U8(12);
+    unit.m_ownerIdLow = r.U32(15);
+    unit.m_ownerIdHigh = r.U16(19);
+    unit.m_firstPage = r.I32(27);
+    unit.m_firstPageFile = r.I16(31);
+    unit.m_firstIamPage = r.I32(39);
+    unit.m_firstIamFile = r.I16(43);
+    g_AllocUnits.AddTail(unit);
+  }
+}
+
+void CMdf_Repair::ParseSysIndexesPage(int64_t page) {
+  if (!ReadPageSlots(page)) return;
+  int32_t owner = BufferedPageObjectId();
+  if ((owner != 2 && owner != 54) || BufferedPageType() != 1) return;
+  for (uint16_t slot : g_SlotList) {
+    ByteSpan r = RecordAt(slot);
+    if (r.size == 0) continue;
+    if (g_Is2000) ParseSysIndexes2000Record(r);
+    else ParseSysIdxStats2005Record(r);
+  }
+}
+
+void SpreadRowCounts2000() {
+  for (_SYSINDEXES& entry : g_AllIndexes) {
+    if (entry.m_indexId == 0 || entry.m_indexId == 1) continue;
+    for (const _SYSINDEXES& base : g_AllIndexes)
+      if (base.m_objectId == entry.m_objectId && (base.m_indexId == 0 || base.m_indexId == 1)) {
+        entry.m_rowCount = base.m_rowCount;
+        break;
+      }
+  }
+}
+
+void CMdf_Repair::CollectTableIndex(_SYSOBJECTS table) {
+  for (const _SYSINDEXES& kept : g_TableIndexes)
+    if (kept.m_objectId == table.m_objectId) return;
+  for (const _SYSINDEXES& entry : g_AllIndexes)
+    if (entry.m_objectId == table.m_objectId) {
+      g_TableIndexes.AddTail(entry);
+      return;
+    }
+}

@@ -1,0 +1,64 @@
+// The data file object: read-only exclusive opening, reads at 64-bit positions, and a file left unchanged.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/File64.h"
+#include "reader/MdfRepair.h"
+#include "reader/Page.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/PageBuilder.h"
+
+namespace {
+
+TEST(File64, OpenFailsForAMissingFileAndLeavesTheObjectClosed) {
+  CFile64 file;
+  EXPECT_FALSE(file.Open(CString::FromUtf8(MakeTempDir("missing") + "/nothing.mdf")));
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_FALSE(file.m_closeOnDelete);
+  EXPECT_TRUE(file.GetFileName().IsEmpty());
+  EXPECT_THROW(file.GetLength(), CFileException);
+}
+
+TEST(File64, OpenIsExclusiveUntilClosed) {
+  SyntheticFile pages(2);
+  std::string path = pages.Write("exclusive");
+  CFile64 first, second;
+  ASSERT_TRUE(first.Open(CString::FromUtf8(path)));
+  EXPECT_TRUE(first.m_closeOnDelete);
+  EXPECT_EQ(first.GetFileName(), CString::FromUtf8(path));
+  EXPECT_FALSE(second.Open(CString::FromUtf8(path)));
+  first.Close();
+  EXPECT_FALSE(first.IsOpen());
+  EXPECT_TRUE(first.GetFileName().IsEmpty());
+  EXPECT_TRUE(second.Open(CString::FromUtf8(path)));
+}
+
+TEST(File64, LengthAndShortReadAtTheEnd) {
+  SyntheticFile pages(1);
+  pages.Page(0).U8(8191, 0x5A);
+  CFile64 file;
+  ASSERT_TRUE(file.Open(CString::FromUtf8(pages.Write("length", 10))));
+  EXPECT_EQ(file.GetLength(), 8202u);
+  uint8_t buffer[32] = {};
+  EXPECT_EQ(file.ReadAt(8191, buffer, 32), 11u);
+  EXPECT_EQ(buffer[0], 0x5A);
+  EXPECT_EQ(file.ReadAt(1ull << 40, buffer, 32), 0u);  // far past the end: nothing, no error
+}
+
+TEST(File64, ReadingEveryPageOfAFixtureLeavesItUnchanged) {
+  const std::string path = MdfPath("v655-northwind");
+  const std::string before = ReadWholeFile(path);
+  ASSERT_FALSE(before.empty());
+  {
+    ScopedMdf mdf(path);
+    ASSERT_TRUE(mdf.ok());
+    const int64_t pages = static_cast<int64_t>(g_MdfFile.GetLength() / kPageSize);
+    for (int64_t p = 0; p <= pages; ++p) CMdf_Repair::ReadPageSlots(p);
+  }
+  EXPECT_EQ(std::hash<std::string>{}(ReadWholeFile(path)), std::hash<std::string>{}(before));
+  EXPECT_EQ(ReadWholeFile(path), before);
+}
+
+}  // namespace
