@@ -1,16 +1,11 @@
 // Reading a stored definition text (a check constraint's expression, a module's source) back from the
-// data file for a script. The bytes come from the pages after their torn-page repair, never raw from
-// the file, since a torn page keeps two bits of every sector's last byte in its header.
+// data file for a script. The reader's ReadDefinitionBytes takes the text from its page after the
+// torn-page repair, never raw from the file; the pointer lets tests put texts of their own in its place.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// Reads up to length bytes from the file offset, page by page through the reader's page access. Bytes
-// past the end of the file are not returned; a length of 0 or less, or an offset past the end, gives no
-// bytes. Raises CFileException where the page access does (a negative offset).
-std::string ReadRepairedFileBytes(int64_t offset, int64_t length);
-
-// The reader the script writers use; swappable so that tests and a better text reader can stand in.
+// The bytes of a text at the file offset, up to length bytes and the first zero byte.
 using DefinitionBytesReader = std::string (*)(int64_t offset, int64_t length);
 extern DefinitionBytesReader g_ReadDefinitionBytes;

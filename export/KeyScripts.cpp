@@ -7,7 +7,6 @@
 #include "export/SqlText.h"
 #include "reader/Catalogue.h"
 
-CList<_SYSINDEXES> g_WorkIndexes;
 CList<_SysIndexKeys> g_WorkIndexKeys;
 
 namespace {

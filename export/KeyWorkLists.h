@@ -4,6 +4,7 @@
 
 #include "framework/List.h"
 #include "framework/String.h"
+#include "browser/RecordLoading.h"  // g_WorkIndexes, g_TableColumns, g_TablePages
 #include "reader/Catalogue.h"
 
 // One referencing column of a foreign key.
@@ -17,7 +18,6 @@ struct _ReferencedList {
   CString m_columnName;
 };
 
-extern CList<_SYSINDEXES> g_WorkIndexes;       // the index entries of the table being saved, one per index id
 extern CList<_SysIndexKeys> g_WorkIndexKeys;   // the key columns of the key or index being written
 extern CList<_ParentList> g_ParentColumns;     // the foreign key being written: referencing side
 extern CList<_ReferencedList> g_ReferencedColumns;  // and referenced side, in reference-row order

@@ -52,6 +52,8 @@ class CSavingWriter {
   void WriteModuleScript(const CString& scriptPath, int32_t objectId);
 
   CSaveProgress& Progress() { return m_progress; }
+  // Insert statements written by this writer so far, over every table.
+  int64_t InsertsWritten() const { return m_insertsWritten; }
 
  private:
   void ConstraintStep(const struct _SYSOBJECTS& object);
@@ -59,7 +61,11 @@ class CSavingWriter {
   void TableSteps(const struct _SYSOBJECTS& table);
 
   CSaveProgress m_progress;
+  int64_t m_insertsWritten = 0;
 };
+
+// The literal that an Insert statement holds for one decoded cell of a 2005/2008 record.
+CString InsertValue(const uint8_t* page, const struct RecordCell& cell, const struct _SYSCOLUMNS& column);
 
 // A module kind of a type code: 0 procedure ("P ", "X "), 1 function ("FN", "IF", "TF"), 2 trigger
 // ("TR"), 3 view ("V "); -1 for every other code.

@@ -1,5 +1,6 @@
 // The table scripts: for every table to save, its create and data scripts and their batch lines; and
 // the Create Table statement itself.
+#include "browser/RecordLoading.h"
 #include "export/ColumnOrder.h"
 #include "export/FileNameForm.h"
 #include "export/OutputLayout.h"
@@ -11,8 +12,6 @@
 #include "reader/Catalogue.h"
 #include "reader/SqlTypes.h"
 
-// The columns of the table being written, in column order; shared with the browser's column jobs.
-CList<_SYSCOLUMNS> g_TableColumns;
 
 void CSavingWriter::SaveTables() {
   m_progress.SetLabel(kLabelObjectType, CString("Tables"));

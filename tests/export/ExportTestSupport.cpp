@@ -17,7 +17,7 @@ std::string ReadFakeFileText(int64_t offset, int64_t length) {
   return g_FakeFileText.substr(static_cast<size_t>(offset), static_cast<size_t>(length));
 }
 
-std::vector<std::string> RecordingSink::Of(int id) const {
+std::vector<std::string> SavingProgressRecorder::Of(int id) const {
   std::vector<std::string> out;
   for (const Change& c : changes)
     if (c.id == id) out.push_back(c.text);

@@ -13,7 +13,7 @@
 #include "reader/Catalogue.h"
 #include "reader/ProgressSink.h"
 
-class RecordingSink : public IProgressSink {
+class SavingProgressRecorder : public IProgressSink {
  public:
   struct Change {
     int id;

@@ -18,7 +18,7 @@ class KeyScriptsTest : public ExportTest {
     EXPECT_EQ(lines.back(), "");
     return std::vector<std::string>(lines.begin() + 1, lines.end() - 1);
   }
-  RecordingSink m_sink;
+  SavingProgressRecorder m_sink;
   CSavingWriter m_writer{m_sink};
 };
 

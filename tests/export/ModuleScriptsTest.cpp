@@ -21,7 +21,7 @@ class ModuleScriptsTest : public ExportTest {
     g_FakeFileText += "hdr---" + text;
     g_Procedures.AddTail(_Procedures{id, at, static_cast<int32_t>(text.size())});
   }
-  RecordingSink m_sink;
+  SavingProgressRecorder m_sink;
   CSavingWriter m_writer{m_sink};
 };
 

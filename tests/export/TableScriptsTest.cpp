@@ -12,7 +12,7 @@ class TableScriptsTest : public ExportTest {
     ExportTest::SetUp();
     StartSaving();
   }
-  RecordingSink m_sink;
+  SavingProgressRecorder m_sink;
   CSavingWriter m_writer{m_sink};
 };
 
@@ -79,7 +79,7 @@ TEST_F(TableScriptsTest, NamesNeverLeaveTheFolderOrTheBatchQuotes) {
   m_writer.SaveTables();
   std::vector<std::string> lines = Lines("Tables_Create.bat");
   ASSERT_EQ(lines.size(), 10u);
-  const char* files[] = {".._Create.sql", ".._x_Create.sql", "a____del_____________Create.sql",
+  const char* files[] = {".._Create.sql", ".._x_Create.sql", "a__&_del__.__&___Create.sql",
                          "_PATH__Create.sql", "a__rd__s__q_C___Create.sql", "CON_Create.sql", "_NUL.txt_Create.sql"};
   for (size_t i = 0; i < std::size(files); ++i) {
     EXPECT_EQ(lines[2 + i], std::string("sqlcmd -S localhost -i \"") + files[i] + "\"");
