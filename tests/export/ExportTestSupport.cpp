@@ -50,7 +50,7 @@ void ExportTest::SetUp() {
   ResetSaveFailures();
   m_dir = MakeTempDir("export");
   g_SavePath = CString::FromUtf8(m_dir) + kPathSeparator;
-  m_savedReader = g_ReadDefinitionBytes;
+  if (!m_savedReader) m_savedReader = g_ReadDefinitionBytes;  // SetUp may run again within a test
   g_ReadDefinitionBytes = ReadFakeFileText;
   g_FakeFileText.clear();
 }
