@@ -385,3 +385,57 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, SaveFixture, testing::Values("v655-pubs", "v6
                            return n;
                          });
 }  // namespace
+
+namespace {
+// Every accepted fixture, of every version, saves without losing a file; a 2000 file's data scripts
+// hold their database line only, and its keys and foreign keys (without key columns) write nothing.
+TEST(SaveEveryFixture, CompletesWithoutLosingFiles) {
+  for (const std::string& name : AllMdfNames()) {
+    RecordingSink sink;
+    ASSERT_TRUE(AnalyseFile(MdfPath(name), sink)) << name;
+    if (!g_Is2000 && !g_Is2005 && !g_Is2008) continue;
+    std::string dir = MakeTempDir("every-" + name);
+    g_SavePath = CString::FromUtf8(dir) + kPathSeparator;
+    g_SaveAll = 1;
+    g_ObjectsDone = g_ObjectsTotal = 0;
+    ResetSaveFailures();
+    StartSaving();
+    CSavingWriter writer(NullProgressSink());
+    ASSERT_EQ(writer.RunSaving(nullptr), SavingOutcome::kFinished) << name;
+    EXPECT_EQ(SaveFailureCount(), 0) << name;
+    EXPECT_EQ(g_ObjectsDone, g_ObjectsTotal) << name;
+    if (g_Is2000) {
+      EXPECT_EQ(writer.InsertsWritten(), 0) << name;
+      for (const auto& e : fs::directory_iterator(dir + "/Tables_Data"))
+        EXPECT_EQ(SplitCrLf(ReadWholeFile(e.path().string())).size(), 2u) << e.path();
+      EXPECT_EQ(SplitCrLf(ReadWholeFile(dir + "/ForeignKey/ForeignKeys.sql")).size(), 2u) << name;
+    }
+    fs::remove_all(dir);
+  }
+  g_SavePath.Empty();
+}
+
+#ifndef _WIN32
+// The windowless tool's save command: a whole saving, and checked captions.
+TEST(ProbeSave, PrintsCountsAndExitsZeroWhenEverythingWasWritten) {
+  std::string dir = MakeTempDir("probe-save");
+  std::string out = dir + "/stdout.json";
+  std::string command = std::string("'") + TOVANEL_PROBE + "' save '" + MdfPath("v655-pubs") + "' '" + dir + "/all' > '" + out + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  JsonValue result = ParseJson(ReadWholeFile(out));
+  EXPECT_EQ(result["objectsSaved"].Int(), 17);  // 11 tables and 6 modules
+  EXPECT_EQ(result["rowsWritten"].Int(), 255);
+  EXPECT_EQ(result["failedFiles"].size(), 0u);
+  EXPECT_TRUE(fs::exists(dir + "/all/Tables_Data/authors_Data.sql"));
+
+  command = std::string("'") + TOVANEL_PROBE + "' save '" + MdfPath("v655-pubs") + "' '" + dir + "/some' 'authors(23)' 'titleview' > '" + out + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  result = ParseJson(ReadWholeFile(out));
+  EXPECT_EQ(result["objectsTotal"].Int(), 2);
+  EXPECT_EQ(result["objectsSaved"].Int(), 2);
+  EXPECT_EQ(result["rowsWritten"].Int(), 23);
+  EXPECT_TRUE(fs::exists(dir + "/some/Programmability/View/titleview.sql"));
+  fs::remove_all(dir);
+}
+#endif
+}  // namespace
