@@ -302,7 +302,11 @@ TEST_P(SaveFixture, WholeDatabase) {
   // Every script parses as T-SQL.
   ParserReport parsed = ParseSavedScripts(m_dir);
   if (!parsed.ran) {
-    std::cout << "[ skipped ] T-SQL parsers not installed (scripts/install-deps.sh installs them)\n";
+#ifdef _WIN32
+    std::cout << "[ skipped ] the T-SQL parsers run in the native build\n";
+#else
+    ADD_FAILURE() << "the T-SQL parsers are not installed: run scripts/install-deps.sh";
+#endif
     return;
   }
   for (const auto& [parser, r] : parsed.result["parsers"].members) {

@@ -66,7 +66,9 @@ TEST(OutputFolder, MadeInTheChosenFolderWithOneSeparator) {
   for (std::string chosen : {dir, dir + "/"}) {
     g_SavePathChosen = 0;
     ASSERT_TRUE(PrepareOutputFolder(CString::FromUtf8(chosen), CString("VLRecovered_x")));
-    EXPECT_EQ(g_SavePath, CString::FromUtf8(dir) + kPathSeparator + "VLRecovered_x" + kPathSeparator);
+    CString expected = CString::FromUtf8(chosen);
+    if (!EndsWithPathSeparator(expected)) expected += kPathSeparator;
+    EXPECT_EQ(g_SavePath.ToUtf8(), (expected + "VLRecovered_x" + kPathSeparator).ToUtf8());
     EXPECT_EQ(g_SavePathChosen, 1);
     EXPECT_TRUE(std::filesystem::is_directory(dir + "/VLRecovered_x"));  // the second time it exists already
   }
