@@ -73,7 +73,9 @@ TEST(Analysis, A2000FileFillsObjectsColumnsAndIndexesOnly) {
   for (const auto& i : g_AllIndexes) {
     EXPECT_NE(i.m_indexId, 255);
     for (const auto& base : g_TableIndexes)
-      if (base.m_objectId == i.m_objectId) EXPECT_EQ(i.m_rowCount, base.m_rowCount) << i.m_name.ToUtf8();
+      if (base.m_objectId == i.m_objectId) {
+        EXPECT_EQ(i.m_rowCount, base.m_rowCount) << i.m_name.ToUtf8();
+      }
   }
   // The owner of every key, constraint and trigger is a user table.
   for (const auto& o : g_AllObjects)
@@ -170,7 +172,7 @@ TEST(Analysis, DamagedSystemPagesAreAnalysedWithoutACrash) {
     }
     ASSERT_FALSE(systemPages.empty());
     const std::string path = CopyFixture(name, "damaged");
-    for (unsigned seed = 1; seed <= 12; ++seed) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
       SCOPED_TRACE(std::string(name) + " seed " + std::to_string(seed));
       std::mt19937 random(seed);
       std::string damaged = original;

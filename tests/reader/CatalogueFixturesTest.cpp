@@ -244,7 +244,9 @@ TEST(DefinitionTexts, ModuleTextsOfEveryFixtureComeOutCleanAfterTheTornPageRepai
       g_MdfFile.ReadAt(static_cast<uint64_t>(module.m_textOffset + 6), raw.data(), static_cast<uint32_t>(raw.size()));
       if (raw != ReadDefinitionBytes(module.m_textOffset + 6, module.m_textLength)) ++repaired;
     }
-    if (name == std::string("v611-pubs-upgraded")) EXPECT_GT(repaired, 0u) << "no text needed the repair";
+    if (name == std::string("v611-pubs-upgraded")) {
+      EXPECT_GT(repaired, 0u) << "no text needed the repair";
+    }
   }
 }
 
