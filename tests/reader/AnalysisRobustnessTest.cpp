@@ -132,15 +132,19 @@ TEST(Analysis, KeyColumnsKeepDescendingAndIncludedMarks) {
 }
 
 std::string CopyFixture(const std::string& name, const std::string& hint) {
+  ResetAsOpenDoes();
   std::string path = MakeTempDir(hint) + "/" + name + ".mdf";
   std::filesystem::copy_file(std::filesystem::u8path(MdfPath(name)), std::filesystem::u8path(path));
   std::filesystem::permissions(std::filesystem::u8path(path), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   return path;
 }
 
+// Replaces the copy's content; the data file is closed first (it is opened without sharing).
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  ResetAsOpenDoes();
   std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
 }
 
 // Reads everything the browser and the export would read from the lists of a damaged file.
@@ -182,7 +186,7 @@ TEST(Analysis, DamagedSystemPagesAreAnalysedWithoutACrash) {
         if (random() % 2) damaged[page * 8192 + 22 + random() % 2] = static_cast<char>(random());
         for (int k = 0; k < 4; ++k) damaged[page * 8192 + 8192 - 1 - random() % 64] = static_cast<char>(random());
       }
-      WriteFileBytes(path, damaged);
+      ASSERT_NO_FATAL_FAILURE(WriteFileBytes(path, damaged));
       RecordingSink sink;
       ASSERT_TRUE(AnalyseFile(path, sink));
       ExpectAnalysisEndedNormally(sink);
@@ -199,7 +203,7 @@ TEST(Analysis, TruncatedFilesAreAnalysedWithoutACrash) {
                             original.size() / 2 + 1234, original.size() - 8192, original.size() - 1};
     for (size_t size : sizes) {
       SCOPED_TRACE(std::string(name) + " size " + std::to_string(size));
-      WriteFileBytes(path, original.substr(0, size));
+      ASSERT_NO_FATAL_FAILURE(WriteFileBytes(path, original.substr(0, size)));
       RecordingSink sink;
       ASSERT_TRUE(AnalyseFile(path, sink));
       ASSERT_TRUE(g_Is2000 || g_Is2005 || g_Is2008);
@@ -217,7 +221,7 @@ TEST(Analysis, AFileErrorDuringTheAnalysisEndsItCleanlyWithAMessage) {
   std::string bytes = ReadWholeFile(path);
   const uint32_t negative = 0xFFFFFFF0u;
   std::memcpy(&bytes[10 * 8192 + 142], &negative, 4);  // sysobjects' first single page
-  WriteFileBytes(path, bytes);
+  ASSERT_NO_FATAL_FAILURE(WriteFileBytes(path, bytes));
   RecordingSink sink;
   ASSERT_TRUE(AnalyseFile(path, sink));
   EXPECT_TRUE(g_Is2000);
