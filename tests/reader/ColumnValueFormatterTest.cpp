@@ -55,7 +55,7 @@ std::string Format(const Case& c) {
   column.m_fixedOffset = c.fixedOffset;
   std::unique_ptr<uint8_t[]> block(new uint8_t[c.bytes.size() + 1]);
   uint8_t* value = block.get() + 1;  // never dereferenced when there are no bytes
-  std::memcpy(value, c.bytes.data(), c.bytes.size());
+  if (!c.bytes.empty()) std::memcpy(value, c.bytes.data(), c.bytes.size());
   const int64_t given = c.given == kAllBytes ? static_cast<int64_t>(c.bytes.size()) : c.given;
   return CMdf_Repair::FormatColumnValue(value, given, column, c.bytes.size()).ToUtf8();
 }

@@ -130,7 +130,7 @@ bool LocateRecord(const uint8_t* page, uint32_t r, const TableShape& shape, std:
 std::string FormatLocated(const LocatedValue& value, const _SYSCOLUMNS& column) {
   std::unique_ptr<uint8_t[]> block(new uint8_t[value.bytes.size() + 1]);
   uint8_t* copy = block.get() + 1;
-  std::memcpy(copy, value.bytes.data(), value.bytes.size());
+  if (!value.bytes.empty()) std::memcpy(copy, value.bytes.data(), value.bytes.size());
   return CMdf_Repair::FormatColumnValue(copy, static_cast<int64_t>(value.bytes.size()), column).ToUtf8();
 }
 
