@@ -2,6 +2,8 @@
 // analysis, and the database name rules of the boot page.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "reader/MdfRepair.h"
 #include "tests/reader/CatalogueTestSupport.h"
 #include "tests/support/Fixtures.h"
@@ -52,6 +54,42 @@ TEST(VersionCheck, VersionWordSelectsTheFormatOrRefusesTheFile) {
       EXPECT_EQ(g_DbName.ToUtf8(), "db");
     }
   }
+}
+
+// With the program's pacing, the analysis keeps a one-second pause before the bar goes to 100 and holds
+// it there for three seconds before hiding it.
+class TimedSink : public RecordingSink {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void SetProgressPos(int pos) override {
+    if (pos == 100) at100 = Clock::now();
+    RecordingSink::SetProgressPos(pos);
+  }
+  void StopProgressTimer() override {
+    stopped = Clock::now();
+    RecordingSink::StopProgressTimer();
+  }
+  void ShowProgress(bool show) override {
+    if (!show) hidden = Clock::now();
+    RecordingSink::ShowProgress(show);
+  }
+  Clock::time_point stopped, at100, hidden;
+};
+
+TEST(VersionCheck, AnalysisEndsWithItsTwoPausesWhenPaced) {
+  const std::string path = BootFile(143, 2);
+  ResetAsOpenDoes();
+  ASSERT_TRUE(g_MdfFile.Open(CString::FromUtf8(path)));
+  TimedSink sink;
+  CMdf_Repair reader;
+  reader.SetHost(&sink);
+  SetPacing(true);
+  reader.CheckFileVersion();
+  SetPacing(false);
+  using std::chrono::milliseconds;
+  EXPECT_GE(std::chrono::duration_cast<milliseconds>(sink.at100 - sink.stopped).count(), 1000);
+  EXPECT_GE(std::chrono::duration_cast<milliseconds>(sink.hidden - sink.at100).count(), 3000);
+  EXPECT_EQ(g_AnalysisDone, 1);
 }
 
 TEST(VersionCheck, FileTooShortForTheBootPageIsRefused) {
