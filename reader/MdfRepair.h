@@ -4,6 +4,7 @@
 // the host given to SetHost (the Windows reader view, or nothing).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/String.h"
@@ -66,7 +67,13 @@ class CMdf_Repair {
   static void ParseSysObjValuesPage(int64_t page);
 
   // --- Values ---
-  // The text of one column value; value points at a copy of the bytes followed by zero bytes.
+  // The text of one column value, by column.m_typeId; "" for a type it does not format. length is the
+  // length the caller found (a variable value's slice, or the declared length of a fixed value).
+  // At most `available` bytes from value on are read (the caller's copy and any zero bytes after it):
+  // a value whose bytes are not all within them, or whose declared length does not fit its type,
+  // gives "". value may be null when available is 0.
+  static CString FormatColumnValue(const uint8_t* value, int64_t length, _SYSCOLUMNS column, size_t available);
+  // The same with exactly max(length, 0) bytes readable.
   static CString FormatColumnValue(const uint8_t* value, int64_t length, _SYSCOLUMNS column);
 
  private:
