@@ -56,13 +56,15 @@ bool SameFloat(const std::string& a, const std::string& b) {
   return std::fabs(x - y) <= 1e-6 * std::max(1.0, std::fabs(x));
 }
 
-// "1994-09-14 00:00:00.000" as the grid shows a datetime: "09/14/1994 0:00:00" (no fraction).
-std::string DateTimeAsShown(const std::string& iso) {
-  int y, mo, d, h, mi, s;
-  if (std::sscanf(iso.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6) return "?" + iso;
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %d:%02d:%02d", mo, d, y, h, mi, s);
-  return buf;
+// A reference datetime ("1994-09-14 00:00:00.000") against the grid's form "09/14/1994 0:00:00",
+// with or without its fraction of a second.
+bool SameDateTime(const std::string& iso, const std::string& shown) {
+  int y, mo, d, h, mi, s, ms = 0;
+  if (std::sscanf(iso.c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s, &ms) < 6) return false;
+  int y2, mo2, d2, h2, mi2, s2, ms2 = -1;
+  int n = std::sscanf(shown.c_str(), "%d/%d/%d %d:%d:%d.%d", &mo2, &d2, &y2, &h2, &mi2, &s2, &ms2);
+  if (n < 6) return false;
+  return y == y2 && mo == mo2 && d == d2 && h == h2 && mi == mi2 && s == s2 && (n == 6 || ms == ms2);
 }
 
 // True when the decoded cell holds the reference value (null: the JSON null).
@@ -82,7 +84,7 @@ bool CellHolds(const JsonValue& truth, const uint8_t* page, const RecordCell& ce
     case kTypeBit:
       return file2000 ? shown == (t == "1" ? "TRUE" : "FALSE") : shown == " " + t;
     case kTypeDateTime: case kTypeSmallDateTime:
-      return shown == DateTimeAsShown(t);
+      return SameDateTime(t, shown);
     case kTypeReal: case kTypeFloat:
       return SameFloat(t, shown);
     case kTypeMoney: case kTypeSmallMoney: case kTypeDecimal: case kTypeNumeric:

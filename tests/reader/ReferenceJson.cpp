@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace reference_json {
+
 namespace {
 
 class Parser {
@@ -154,3 +156,5 @@ const JsonValue& JsonValue::operator[](const std::string& key) const {
 }
 
 JsonValue ParseJson(const std::string& text) { return Parser(text).Document(); }
+
+}  // namespace reference_json
