@@ -6,6 +6,7 @@
 #ifndef _WIN32  // runs the native probe through a shell
 #include <sys/wait.h>
 
+#include "platform/File64.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -16,6 +17,8 @@ struct ProbeRun {
 
 ProbeRun Probe(const std::string& args) {
   ProbeRun run;
+  // The data file is opened exclusively: a file this process still holds would be refused to the probe.
+  if (g_MdfFile.IsOpen()) g_MdfFile.Close();
   std::string command = std::string(TOVANEL_PROBE) + " rows " + args + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
