@@ -107,7 +107,8 @@ void ParseCatalogue() {
   }
   for (const _SYSOBJECTS& table : g_UserTables) CMdf_Repair::CollectTableIndex(table);
 
-  g_ScanPageList.RemoveAll();
+  // The page lists live only until their pages are parsed.
+  EmptyPageLists();
   g_RowsetPages.RemoveAll();
   g_AllocUnitPages.RemoveAll();
   g_Rowsets.RemoveAll();

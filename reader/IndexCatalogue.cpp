@@ -129,12 +129,21 @@ void SpreadRowCounts2000() {
   }
 }
 
+// The entry that leads to the table's rows: the heap or clustered entry of its in-row data. The index
+// pages are found in file order, not key order, so the table's first entry can be a nonclustered index
+// (no pages) or the large-object unit of the clustered index; taking it would hide every row.
 void CMdf_Repair::CollectTableIndex(_SYSOBJECTS table) {
   for (const _SYSINDEXES& kept : g_TableIndexes)
     if (kept.m_objectId == table.m_objectId) return;
-  for (const _SYSINDEXES& entry : g_AllIndexes)
-    if (entry.m_objectId == table.m_objectId) {
-      g_TableIndexes.AddTail(entry);
-      return;
-    }
+  const _SYSINDEXES* first = nullptr;
+  const _SYSINDEXES* base = nullptr;
+  for (const _SYSINDEXES& entry : g_AllIndexes) {
+    if (entry.m_objectId != table.m_objectId) continue;
+    if (!first) first = &entry;
+    if (entry.m_indexId != 0 && entry.m_indexId != 1) continue;
+    if (!base) base = &entry;
+    if (entry.m_allocUnitType == 1) { base = &entry; break; }
+  }
+  if (base) g_TableIndexes.AddTail(*base);
+  else if (first) g_TableIndexes.AddTail(*first);
 }

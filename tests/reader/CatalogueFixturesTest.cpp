@@ -12,7 +12,7 @@
 #include "reader/MdfRepair.h"
 #include "tests/reader/CatalogueTestSupport.h"
 #include "tests/support/Fixtures.h"
-#include "tests/support/JsonValue.h"
+#include "tests/reader/ReferenceJson.h"
 
 namespace {
 
@@ -72,17 +72,17 @@ void CheckColumns(const _SYSOBJECTS& table, const JsonValue& expected) {
   for (const auto& c : g_AllColumns)
     if (c.m_objectId == table.m_objectId) ours.push_back(c);
   std::stable_sort(ours.begin(), ours.end(), [](auto& a, auto& b) { return a.m_columnId < b.m_columnId; });
-  ASSERT_EQ(ours.size(), expected.size());
+  ASSERT_EQ(ours.size(), expected.items.size());
   for (size_t k = 0; k < ours.size(); ++k) {
-    const JsonValue& e = expected[k];
+    const JsonValue& e = expected.items[k];
     SCOPED_TRACE(e["name"].text);
     EXPECT_EQ(U8(ours[k].m_name), e["name"].text);
-    EXPECT_EQ(ours[k].m_columnId, e["columnId"].Int());
-    EXPECT_EQ(ours[k].m_typeId, e["typeId"].Int());
-    EXPECT_EQ(ours[k].m_length, e["length"].Int());
-    EXPECT_EQ(ours[k].m_precision, e["precision"].Int());
-    EXPECT_EQ(ours[k].m_scale, e["scale"].Int());
-    EXPECT_EQ(ours[k].m_status, e["status"].Int());
+    EXPECT_EQ(ours[k].m_columnId, e["columnId"].AsInt());
+    EXPECT_EQ(ours[k].m_typeId, e["typeId"].AsInt());
+    EXPECT_EQ(ours[k].m_length, e["length"].AsInt());
+    EXPECT_EQ(ours[k].m_precision, e["precision"].AsInt());
+    EXPECT_EQ(ours[k].m_scale, e["scale"].AsInt());
+    EXPECT_EQ(ours[k].m_status, e["status"].AsInt());
   }
 }
 
@@ -107,7 +107,7 @@ void CheckKeysAndIndexes(const std::string& fixture, const _SYSOBJECTS& table, c
         found |= o.m_parentId == table.m_objectId && U8(o.m_name) == name && U8(o.m_type) == (kind == "PK" ? "PK" : "UQ");
       EXPECT_TRUE(found) << "no key object owned by the table";
     } else {
-      EXPECT_EQ(entry->m_status, key["status"].Int());
+      EXPECT_EQ(entry->m_status, key["status"].AsInt());
     }
     std::vector<std::string> columns;
     for (const auto& k : g_IndexKeys)
@@ -128,7 +128,7 @@ void CheckForeignKeys(const _SYSOBJECTS& table, const JsonValue& expected) {
   std::vector<const _SYSOBJECTS*> ours;
   for (const auto& o : g_AllObjects)
     if (o.m_parentId == table.m_objectId && o.m_type == CString(u"F ")) ours.push_back(&o);
-  ASSERT_EQ(ours.size(), expected.size());
+  ASSERT_EQ(ours.size(), expected.items.size());
   for (const auto& e : expected.items) {
     SCOPED_TRACE(e["name"].text);
     auto it = std::find_if(ours.begin(), ours.end(), [&](auto* o) { return U8(o->m_name) == e["name"].text; });
@@ -153,7 +153,7 @@ void CheckChecks(const std::string& fixture, const _SYSOBJECTS& table, const Jso
   size_t count = 0;
   for (const auto& o : g_AllObjects)
     if (o.m_parentId == table.m_objectId && o.m_type == CString(u"C ")) ++count;
-  EXPECT_EQ(count, expected.size());
+  EXPECT_EQ(count, expected.items.size());
   for (const auto& e : expected.items) {
     const _SYSOBJECTS* check = nullptr;
     for (const auto& o : g_AllObjects)
@@ -173,7 +173,7 @@ TEST_P(CatalogueFixture, MatchesReferenceValues) {
   ASSERT_TRUE(AnalyseFile(MdfPath(name), sink));
 
   const bool accepted = g_Is2000 || g_Is2005 || g_Is2008;
-  ASSERT_EQ(accepted, expected["accepted"].boolean);
+  ASSERT_EQ(accepted, (expected["accepted"].text == "true"));
   if (!accepted) {
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0], "Version of file is not appropriate, Please select right SQL file version");
@@ -181,7 +181,7 @@ TEST_P(CatalogueFixture, MatchesReferenceValues) {
     EXPECT_TRUE(g_AllObjects.IsEmpty());
     return;
   }
-  const long long word = expected["versionWord"].Int();
+  const long long word = expected["versionWord"].AsInt();
   EXPECT_EQ(g_Is2000 != 0, word == 539);
   EXPECT_EQ(g_Is2005 != 0, word == 611);
   EXPECT_EQ(g_Is2008 != 0, word == 655);
@@ -191,13 +191,13 @@ TEST_P(CatalogueFixture, MatchesReferenceValues) {
   EXPECT_EQ(U8(g_DbName), nameFault ? nameFault->truth : expected["dbName"].text);
 
   const JsonValue& tables = expected["tables"];
-  ASSERT_EQ(g_UserTables.GetCount(), tables.size());
-  for (size_t t = 0; t < tables.size(); ++t) {
+  ASSERT_EQ(g_UserTables.GetCount(), tables.items.size());
+  for (size_t t = 0; t < tables.items.size(); ++t) {
     const _SYSOBJECTS& table = g_UserTables.GetAt(t);
-    const JsonValue& e = tables[t];
+    const JsonValue& e = tables.items[t];
     SCOPED_TRACE(e["name"].text);
     ASSERT_EQ(U8(table.m_name), e["name"].text);
-    EXPECT_EQ(RowCountOf(table.m_objectId), e["rowCount"].Int());
+    EXPECT_EQ(RowCountOf(table.m_objectId), e["rowCount"].AsInt());
     CheckColumns(table, e["columns"]);
     CheckKeysAndIndexes(name, table, e["keys"]);
     CheckForeignKeys(table, e["foreignKeys"]);
@@ -244,7 +244,9 @@ TEST(DefinitionTexts, ModuleTextsOfEveryFixtureComeOutCleanAfterTheTornPageRepai
       g_MdfFile.ReadAt(static_cast<uint64_t>(module.m_textOffset + 6), raw.data(), static_cast<uint32_t>(raw.size()));
       if (raw != ReadDefinitionBytes(module.m_textOffset + 6, module.m_textLength)) ++repaired;
     }
-    if (name == std::string("v611-pubs-upgraded")) EXPECT_GT(repaired, 0u) << "no text needed the repair";
+    if (name == std::string("v611-pubs-upgraded")) {
+      EXPECT_GT(repaired, 0u) << "no text needed the repair";
+    }
   }
 }
 

@@ -201,6 +201,7 @@ TEST(FormatColumnValue, Characters) {
   Check({
       {175, 1, {'B'}, "B"},
       {175, 5, {'a', 'b', ' ', ' ', ' '}, "ab   "},
+      {175, 10, {'a', 'b', 'c'}, "ab", 0, 2, -1},  // 2000 variable-length char: the length found
       {175, 3, {'A', 0xE9, 0x80}, "A\xC3\xA9\xE2\x82\xAC"},  // é and € through code page 1252
       {167, 50, {0x61, 0x62, 0x00, 0x63}, "ab"},
       {167, 50, {'M', 0xFC, 'n'}, "M\xC3\xBCn"},

@@ -7,6 +7,7 @@
 #include "reader/Bytes.h"
 #include "reader/DefinitionText.h"
 #include "reader/MdfRepair.h"
+#include "reader/SqlTypes.h"
 #include "tools/probe/Json.h"
 #include "tools/probe/ProbeCommands.h"
 
@@ -17,44 +18,6 @@ class MessageRecorder : public IProgressSink {
   void ShowMessage(const CString& text) override { m_message = text; }
   CString m_message;
 };
-
-// SQL type names by system type id, for the probe's own output.
-const char* TypeName(uint8_t typeId) {
-  switch (typeId) {
-    case 34: return "image";
-    case 35: return "text";
-    case 36: return "uniqueidentifier";
-    case 40: return "date";
-    case 41: return "time";
-    case 42: return "datetime2";
-    case 43: return "datetimeoffset";
-    case 48: return "tinyint";
-    case 52: return "smallint";
-    case 56: return "int";
-    case 58: return "smalldatetime";
-    case 59: return "real";
-    case 60: return "money";
-    case 61: return "datetime";
-    case 62: return "float";
-    case 98: return "sql_variant";
-    case 99: return "ntext";
-    case 104: return "bit";
-    case 106: return "decimal";
-    case 108: return "numeric";
-    case 122: return "smallmoney";
-    case 127: return "bigint";
-    case 165: return "varbinary";
-    case 167: return "varchar";
-    case 173: return "binary";
-    case 175: return "char";
-    case 189: return "timestamp";
-    case 231: return "nvarchar";
-    case 239: return "nchar";
-    case 240: return "hierarchyid";
-    case 241: return "xml";
-    default: return "";
-  }
-}
 
 bool IsModuleType(const CString& type) {
   static const char16_t* const kModules[] = {u"P ", u"X ", u"FN", u"IF", u"TF", u"TR", u"V "};
@@ -106,7 +69,7 @@ void WriteTable(JsonWriter& json, const _SYSOBJECTS& table) {
         .Key("name").Value(c.m_name)
         .Key("columnId").Value(static_cast<int64_t>(c.m_columnId))
         .Key("typeId").Value(static_cast<int64_t>(c.m_typeId))
-        .Key("typeName").Value(TypeName(c.m_typeId))
+        .Key("typeName").Value(GetTypeName(c))
         .Key("length").Value(static_cast<int64_t>(c.m_length))
         .Key("precision").Value(static_cast<int64_t>(c.m_precision))
         .Key("scale").Value(static_cast<int64_t>(c.m_scale))
