@@ -17,7 +17,7 @@
 #include "browser/RecordLoading.h"
 #include "tests/reader/CatalogueTestSupport.h"
 #include "tests/support/Fixtures.h"
-#include "tests/support/JsonValue.h"
+#include "tests/reader/ReferenceJson.h"
 
 namespace {
 std::string Hex(const uint8_t* p, size_t n, bool upper) {
@@ -70,7 +70,7 @@ bool SameDateTime(const std::string& iso, const std::string& shown) {
 // True when the decoded cell holds the reference value (null: the JSON null).
 bool CellHolds(const JsonValue& truth, const uint8_t* page, const RecordCell& cell, const _SYSCOLUMNS& column,
                const std::string& shown, bool file2000) {
-  if (truth.kind == JsonValue::Kind::Null) return cell.state == RecordCell::kNull;
+  if (truth.IsNull()) return cell.state == RecordCell::kNull;
   if (cell.state == RecordCell::kNull || cell.state == RecordCell::kMissing) return false;
   const std::string& t = truth.text;
   const uint8_t* bytes = page + cell.offset;
@@ -96,10 +96,11 @@ bool CellHolds(const JsonValue& truth, const uint8_t* page, const RecordCell& ce
   }
 }
 
-struct Decoded {
-  std::vector<std::vector<bool>> ok;       // per row, per reference column: the value matched
-  std::vector<std::vector<std::string>> shown;  // per row, the grid texts in column order
-};
+bool HasMember(const JsonValue& object, const std::string& key) {
+  for (const auto& member : object.members)
+    if (member.first == key) return true;
+  return false;
+}
 
 struct FileTally {
   int tables = 0, rows = 0, cells = 0, different = 0;
@@ -110,7 +111,7 @@ class RecordFixture : public ::testing::TestWithParam<std::string> {};
 TEST_P(RecordFixture, EveryValueInItsTrueColumnAndEveryRowCounted) {
   const std::string name = GetParam();
   const JsonValue expected = ParseJson(ReadWholeFile(FixturePath("expected/" + name + ".json")));
-  if (!expected["accepted"].boolean) GTEST_SKIP() << "refused file";
+  if (expected["accepted"].text != "true") GTEST_SKIP() << "refused file";
   ASSERT_TRUE(AnalyseFile(MdfPath(name)));
   const bool file2000 = !g_Is2005 && !g_Is2008;
   FileTally tally;
@@ -128,7 +129,7 @@ TEST_P(RecordFixture, EveryValueInItsTrueColumnAndEveryRowCounted) {
     // The grid as the record worker fills it.
     MemoryGrid grid;
     ShowTableRecords(grid, tableName + u"(1)");
-    EXPECT_EQ(static_cast<long long>(grid.Rows().size()), table["rowCount"].Int());
+    EXPECT_EQ(static_cast<long long>(grid.Rows().size()), table["rowCount"].AsInt());
     tally.rows += static_cast<int>(grid.Rows().size());
 
     // The same records in storage order, with their cells, through the shared decoder.
@@ -151,7 +152,7 @@ TEST_P(RecordFixture, EveryValueInItsTrueColumnAndEveryRowCounted) {
         const JsonValue& truth = truthRows.items[row];
         for (size_t k = 0; k < plan.columns.size(); ++k) {
           const std::string col = plan.columns[k].m_name.ToUtf8();
-          if (!truth.Has(col)) continue;
+          if (!HasMember(truth, col)) continue;
           ++tally.cells;
           if (!CellHolds(truth[col], g_PageBuffer, cells[k], plan.columns[k], shown[k], file2000)) {
             ++tally.different;
@@ -163,13 +164,13 @@ TEST_P(RecordFixture, EveryValueInItsTrueColumnAndEveryRowCounted) {
       ++row;
       return true;
     };
-    if (table["rowCount"].Int() > 0) {
+    if (table["rowCount"].AsInt() > 0) {
       if (file2000) {
         for (const _SYSINDEXES& e : g_TableIndexes)
           if (e.m_objectId == tableId)
             WalkTableDataPages2000(e, [&](int64_t p) { DecodePageRecords(p, plan, compareRecord); });
       } else if (const _SYSINDEXES* e = FindRowDataEntry(tableId)) {
-        const long long quota = table["rowCount"].Int();
+        const long long quota = table["rowCount"].AsInt();
         WalkTableDataPages(*e, [&](int64_t p) {
           DecodePageRecords(p, plan, [&](const std::vector<RecordCell>& cells) {
             compareRecord(cells);
@@ -179,7 +180,7 @@ TEST_P(RecordFixture, EveryValueInItsTrueColumnAndEveryRowCounted) {
         });
       }
     }
-    EXPECT_EQ(row, static_cast<size_t>(table["rowCount"].Int()));
+    EXPECT_EQ(row, static_cast<size_t>(table["rowCount"].AsInt()));
     EXPECT_LE(truthRows.items.size(), row);
 
     // The grid shows exactly these rows: in this order for 2005/2008; for 2000 each page's rows above

@@ -14,9 +14,6 @@
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
 #include "tests/reader/ReferenceJson.h"
-
-using reference_json::JsonValue;
-using reference_json::ParseJson;
 #include "tests/support/Fixtures.h"
 
 namespace {

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-namespace reference_json {
-
 namespace {
 
 class Parser {
@@ -156,5 +154,3 @@ const JsonValue& JsonValue::operator[](const std::string& key) const {
 }
 
 JsonValue ParseJson(const std::string& text) { return Parser(text).Document(); }
-
-}  // namespace reference_json

@@ -7,9 +7,6 @@
 #include <utility>
 #include <vector>
 
-// Kept apart from tests/support/JsonValue.h, a reader of its own with the same names.
-namespace reference_json {
-
 struct JsonValue {
   enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
   std::string text;  // String: the value; Number: its text; Bool: "true" or "false"
@@ -24,5 +21,3 @@ struct JsonValue {
 
 // Parses a whole JSON document; throws std::runtime_error on malformed text.
 JsonValue ParseJson(const std::string& text);
-
-}  // namespace reference_json
