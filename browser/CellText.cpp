@@ -63,10 +63,12 @@ CString FormatVariantValue(const uint8_t* page, const RecordCell& cell) {
 CString GridCellText(const uint8_t* page, const RecordCell& cell, const _SYSCOLUMNS& column) {
   if (cell.state == RecordCell::kNull) return CString(u"NULL");
   if (cell.state != RecordCell::kValue) return CString();  // not located, or stored outside the row
+  // An empty variable-length value has no bytes to show.
+  if (cell.length == 0 && IsVariableLengthType(column)) return CString();
   switch (column.m_typeId) {
     case kTypeVarchar:
     case kTypeNvarchar:
-      return cell.length == 0 ? CString() : FormatCellValue(page, cell, column, cell.length);
+      return FormatCellValue(page, cell, column, cell.length);
     case kTypeXml:
       return CString(u"XML-DATA");
     case kTypeVarbinary:

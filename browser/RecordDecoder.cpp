@@ -194,7 +194,7 @@ bool DecodeRecord(const uint8_t* page, uint32_t recordOffset, const RecordPlan& 
         cell.state = RecordCell::kValue;
         cell.offset = static_cast<uint16_t>(recordOffset + p.offset);
         cell.length = 1;
-        cell.bit = static_cast<uint8_t>((rec.data[p.offset] >> p.bit) & 1);
+        cell.bit = static_cast<uint8_t>((rec.data[p.offset] >> (p.bit & 7)) & 1);
         break;
       case ColumnPlace::kVariable: {
         if (p.varIndex >= endCount) break;  // no end offset: stays kMissing

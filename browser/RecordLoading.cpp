@@ -43,49 +43,29 @@ void ReadChainOf(const _SYSINDEXES& entry) {
 
 void ReadTableRecords2005(IGridSink& grid) {
   g_WorkIndexes.RemoveAll();
-  const _SYSOBJECTS* table = nullptr;
-  for (const _SYSOBJECTS& t : g_UserTables)
-    if (t.m_name == g_ShownTableName) { table = &t; break; }
-  if (table) {
-    // Only the in-row data unit holds the rows; a large-object unit may come first.
-    for (const _SYSINDEXES& e : g_AllIndexes)
-      if (e.m_objectId == table->m_objectId && IsHeapOrClustered(e) && e.m_firstIamPage > 0 &&
-          e.m_allocUnitType == kInRowDataUnit) {
-        g_RowQuota = e.m_rowCount;
-        g_WorkIndexes.AddTail(e);
-        break;
-      }
+  for (const _SYSOBJECTS& t : g_UserTables) {
+    if (t.m_name != g_ShownTableName) continue;
+    if (const _SYSINDEXES* e = FindRowDataEntry(t.m_objectId)) {
+      g_RowQuota = e->m_rowCount;
+      g_WorkIndexes.AddTail(*e);
+    }
+    break;  // only the first table of that name
   }
   g_GridRowIndex = -1;
   g_RowsShown = 0;
-
   for (const _SYSINDEXES& entry : g_WorkIndexes) {
-    ReadChainOf(entry);
-    g_TablePages.RemoveAll();
-    std::unordered_set<int64_t> seen;
-    for (int64_t p : g_ScanPageList)
-      if (seen.insert(p).second) g_TablePages.AddTail(p);
-    for (int64_t p : g_TablePages) {
-      if (p <= 0) continue;
-      if (PageHeaderObjectId(p) != entry.m_allocUnitObjId) continue;
-      if (ShowPageRecords(grid, p, static_cast<int64_t>(entry.m_objectId)) == kPageQuotaReached) {
-        g_RowQuota = 0;
-        g_RowsShown = 0;
-        return;
-      }
-    }
+    WalkTableDataPages(entry, [&](int64_t p) {
+      if (ShowPageRecords(grid, p, static_cast<int64_t>(entry.m_objectId)) != kPageQuotaReached) return true;
+      g_RowQuota = 0;
+      g_RowsShown = 0;
+      return false;
+    });
   }
 }
 
 void ReadTableRecords2000(IGridSink& grid) {
-  for (const _SYSINDEXES& entry : g_SelectedTableIndexes) {
-    g_IamPageList.RemoveAll();
-    g_ScanPageList.RemoveAll();
-    if (entry.m_firstIamPage == 0 || !IsHeapOrClustered(entry)) continue;
-    ReadChainOf(entry);
-    for (int64_t p : g_ScanPageList)
-      if (p > 0) ShowPageRecords2000(grid, p);
-  }
+  for (const _SYSINDEXES& entry : g_SelectedTableIndexes)
+    WalkTableDataPages2000(entry, [&](int64_t p) { ShowPageRecords2000(grid, p); });
 }
 }  // namespace
 
@@ -141,4 +121,35 @@ void ReadTableRecords(IGridSink& grid) {
     ReadTableRecords2005(grid);
   else
     ReadTableRecords2000(grid);
+}
+
+const _SYSINDEXES* FindRowDataEntry(int64_t tableId) {
+  // Only the in-row data unit holds the rows; a large-object unit may come first.
+  for (const _SYSINDEXES& e : g_AllIndexes)
+    if (static_cast<int64_t>(e.m_objectId) == tableId && IsHeapOrClustered(e) && e.m_firstIamPage > 0 &&
+        e.m_allocUnitType == kInRowDataUnit)
+      return &e;
+  return nullptr;
+}
+
+void WalkTableDataPages(const _SYSINDEXES& entry, const std::function<bool(int64_t)>& visit) {
+  ReadChainOf(entry);
+  g_TablePages.RemoveAll();
+  std::unordered_set<int64_t> seen;
+  for (int64_t p : g_ScanPageList)
+    if (seen.insert(p).second) g_TablePages.AddTail(p);
+  for (int64_t p : g_TablePages) {
+    if (p <= 0) continue;
+    if (PageHeaderObjectId(p) != entry.m_allocUnitObjId) continue;
+    if (!visit(p)) return;
+  }
+}
+
+void WalkTableDataPages2000(const _SYSINDEXES& entry, const std::function<void(int64_t)>& visit) {
+  g_IamPageList.RemoveAll();
+  g_ScanPageList.RemoveAll();
+  if (entry.m_firstIamPage == 0 || !IsHeapOrClustered(entry)) return;
+  ReadChainOf(entry);
+  for (int64_t p : g_ScanPageList)
+    if (p > 0) visit(p);
 }

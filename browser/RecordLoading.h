@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "browser/GridSink.h"
 #include "framework/List.h"
@@ -30,3 +31,13 @@ void ShowTableRecords(IGridSink& grid, const CString& caption);
 // in-row data unit, pages whose header names that unit, up to the row count. 2000: the IAM chain of
 // each heap or clustered entry in g_SelectedTableIndexes, every page of it.
 void ReadTableRecords(IGridSink& grid);
+
+// The pieces of the walk, shared with the table data export and the tests.
+// The first heap or clustered in-row data entry of the table in g_AllIndexes with a first IAM page, or
+// null (2005/2008).
+const _SYSINDEXES* FindRowDataEntry(int64_t tableId);
+// 2005/2008: rebuilds g_TablePages from the entry's chain without repeated pages and calls visit(p)
+// for each page p whose header object id is the entry's unit, until visit returns false.
+void WalkTableDataPages(const _SYSINDEXES& entry, const std::function<bool(int64_t)>& visit);
+// 2000: calls visit(p) for each page of the entry's IAM chain, repeated pages included.
+void WalkTableDataPages2000(const _SYSINDEXES& entry, const std::function<void(int64_t)>& visit);
