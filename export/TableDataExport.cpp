@@ -1,7 +1,5 @@
 // The table data export: one Insert statement per live record of a table's data pages, each value a
 // literal that the server reads back as the stored value.
-#include <unordered_set>
-
 #include "browser/CellText.h"
 #include "browser/ColumnTypeIds.h"
 #include "browser/PageRecords.h"
@@ -17,8 +15,6 @@
 #include "reader/Page.h"
 
 namespace {
-constexpr uint8_t kInRowDataUnit = 1;
-
 CString HexLiteral(const uint8_t* bytes, size_t count) {
   static const char kHex[] = "0123456789ABCDEF";
   std::u16string text(u"0x");
@@ -94,34 +90,17 @@ void CSavingWriter::SaveTableData(const CString& path, int32_t tableId, const CS
   m_progress.ShowPath(path);
   g_WorkIndexes.RemoveAll();
   // The rows lie in the heap's or clustered index's in-row data unit; a large-object unit may come first.
-  for (const _SYSINDEXES& entry : g_AllIndexes)
-    if (entry.m_objectId == tableId && (entry.m_indexId == 0 || entry.m_indexId == 1) && entry.m_firstIamPage > 0 &&
-        entry.m_allocUnitType == kInRowDataUnit) {
-      g_WorkIndexes.AddTail(entry);
-      break;
-    }
-  if (g_WorkIndexes.IsEmpty()) return;
-  const _SYSINDEXES entry = g_WorkIndexes.GetHead();
+  const _SYSINDEXES* found = FindRowDataEntry(tableId);
+  if (!found) return;
+  g_WorkIndexes.AddTail(*found);
+  const _SYSINDEXES entry = *found;
   try {
-    g_IamPageList.RemoveAll();
-    g_ScanPageList.RemoveAll();
-    CMdf_Repair::ReadIamPageList(static_cast<int64_t>(entry.m_firstIamPage));
-    CMdf_Repair::ExpandExtentPages();
-    g_TablePages.RemoveAll();
-    std::unordered_set<int64_t> seen;
-    for (int64_t p : g_ScanPageList)
-      if (seen.insert(p).second) g_TablePages.AddTail(p);
-    for (int64_t p : g_TablePages) {
-      if (p <= 0) continue;
-      uint8_t header[512] = {};
-      g_MdfFile.ReadAt(static_cast<uint64_t>(p) * kPageSize, header, sizeof header);
-      if (ReadI32(header + kHeaderObjectId) != entry.m_allocUnitObjId) continue;
-      if (WriteTableRowsAsInserts(path, p, tableId, tableName) == 2) {
-        g_RowsExpected = 0;
-        g_RowsWritten = 0;
-        return;
-      }
-    }
+    WalkTableDataPages(entry, [&](int64_t page) {
+      if (WriteTableRowsAsInserts(path, page, tableId, tableName) != 2) return true;
+      g_RowsExpected = 0;
+      g_RowsWritten = 0;
+      return false;
+    });
   } catch (const CFileException&) {
     NoteSaveFailure(path);  // a page that cannot be read ends this table's rows
   }

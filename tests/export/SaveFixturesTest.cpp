@@ -20,7 +20,7 @@
 #include "tests/export/ExportTestSupport.h"
 #include "tests/reader/CatalogueTestSupport.h"
 #include "tests/support/Fixtures.h"
-#include "tests/support/JsonValue.h"
+#include "tests/reader/ReferenceJson.h"
 
 namespace fs = std::filesystem;
 
@@ -78,15 +78,15 @@ std::string WithUtf8(const std::string& ansi) {  // the scripts are code page 12
 
 std::string DefinitionOf(const JsonValue& c) {
   std::string type = c["type"].text;
-  long long length = c["length"].Int();
+  long long length = c["length"].AsInt();
   std::string size = " ";
   if (type == "decimal" || type == "numeric")
-    size = "(" + std::to_string(c["precision"].Int()) + "," + std::to_string(c["scale"].Int()) + ") ";
+    size = "(" + std::to_string(c["precision"].AsInt()) + "," + std::to_string(c["scale"].AsInt()) + ") ";
   else if (type == "varchar" || type == "char" || type == "binary" || type == "varbinary")
     size = length == -1 ? "(max) " : "(" + std::to_string(length) + ") ";
   else if (type == "nvarchar" || type == "nchar")
     size = length == -1 ? "(max) " : "(" + std::to_string(length / 2) + ") ";
-  long long st = c["status"].Int();
+  long long st = c["status"].AsInt();
   std::string nullability = (st == 0 || st == 2) ? "Null" : (st == 1 || st == 3 || st == 5) ? "Not Null" : "Unknown";
   std::string name = c["name"].text;
   return "[" + name + "] " + type + size + nullability;
@@ -218,7 +218,7 @@ TEST_P(SaveFixture, WholeDatabase) {
     std::sort(expected.begin() + 3, expected.end() - 1);
     EXPECT_EQ(lines, expected) << batch;
   }
-  EXPECT_EQ(Lines("Tables_Create.bat").size(), m_expected["tables"].size() + 3);
+  EXPECT_EQ(Lines("Tables_Create.bat").size(), m_expected["tables"].items.size() + 3);
 
   // Tables: the Create Table statement and the rows.
   std::string dbLine = "Use [" + m_expected["dbName"].text + "]";
@@ -230,31 +230,31 @@ TEST_P(SaveFixture, WholeDatabase) {
     ASSERT_EQ(create.size(), 3u) << name;
     EXPECT_EQ(create[0], dbLine);
     std::string statement = "Create Table [" + name + "] (";
-    for (size_t i = 0; i < t["columns"].size(); ++i) statement += (i ? "," : "") + DefinitionOf(t["columns"][i]);
+    for (size_t i = 0; i < t["columns"].items.size(); ++i) statement += (i ? "," : "") + DefinitionOf(t["columns"].items[i]);
     EXPECT_EQ(create[1], statement + ")");
 
     std::vector<std::string> data = Statements(Read("Tables_Data/" + TableForm(name) + "_Data.sql"));
     EXPECT_EQ(data.front(), dbLine);
-    EXPECT_EQ(static_cast<long long>(data.size()) - 2, t["rowCount"].Int()) << name;
-    rows += t["rowCount"].Int();
+    EXPECT_EQ(static_cast<long long>(data.size()) - 2, t["rowCount"].AsInt()) << name;
+    rows += t["rowCount"].AsInt();
     const std::string head = "Insert into [" + name + "] Values(";
-    for (size_t r = 0; r < t["firstRowsTruth"].size() && r + 1 < data.size(); ++r) {
+    for (size_t r = 0; r < t["firstRowsTruth"].items.size() && r + 1 < data.size(); ++r) {
       std::vector<std::string> values = InsertValues(WithUtf8(data[r + 1]), head);
-      const JsonValue& truth = t["firstRowsTruth"][r];
-      ASSERT_EQ(values.size(), t["columns"].size()) << data[r + 1];
+      const JsonValue& truth = t["firstRowsTruth"].items[r];
+      ASSERT_EQ(values.size(), t["columns"].items.size()) << data[r + 1];
       for (size_t c = 0; c < values.size(); ++c) {
-        const JsonValue& column = t["columns"][c];
+        const JsonValue& column = t["columns"].items[c];
         const JsonValue& want = truth[column["name"].text];
         std::string type = column["type"].text, got = values[c];
         bool same;
-        if (want.kind == JsonValue::Kind::Null) same = got == "NULL";
+        if (want.kind == JsonValue::Null) same = got == "NULL";
         else if (type == "datetime" || type == "smalldatetime") same = IsoDatetime(got) == want.text;
-        else if (want.kind == JsonValue::Kind::Number || type == "money" || type == "real" || type == "float" ||
+        else if (want.kind == JsonValue::Number || type == "money" || type == "real" || type == "float" ||
                  type == "decimal" || type == "numeric")
-          same = SameNumber(got, want.kind == JsonValue::Kind::Number ? std::to_string(want.number) : want.text);
+          same = SameNumber(got, want.kind == JsonValue::Number ? want.text : want.text);
         else same = got == want.text;
         if (!same) differences.push_back(name + "." + column["name"].text + " (" + type + "): '" + got + "' vs '" +
-                                         (want.kind == JsonValue::Kind::Null ? "null" : want.text.substr(0, 40)) + "'");
+                                         (want.kind == JsonValue::Null ? "null" : want.text.substr(0, 40)) + "'");
       }
     }
   }
@@ -273,7 +273,7 @@ TEST_P(SaveFixture, WholeDatabase) {
               checks = Read("Constraints/Constraints.sql");
   auto joined = [](const JsonValue& columns) {
     std::string s;
-    for (size_t i = 0; i < columns.size(); ++i) s += (i ? ",[" : "[") + columns[i].text + "]";
+    for (size_t i = 0; i < columns.items.size(); ++i) s += (i ? ",[" : "[") + columns.items[i].text + "]";
     return s;
   };
   for (const JsonValue& t : m_expected["tables"].items) {
@@ -282,7 +282,7 @@ TEST_P(SaveFixture, WholeDatabase) {
       std::string kind = k["kind"].text, name = "[" + k["name"].text + "]";
       std::string want = kind == "PK"   ? "Alter Table " + table + " Add Constraint " + name + " Primary Key(" + joined(k["columns"]) + ")"
                          : kind == "UQ" ? "Alter Table " + table + " Add Constraint " + name + " Unique(" + joined(k["columns"]) + ")"
-                                        : std::string(k["unique"].boolean ? "Create Unique Index " : "Create Index ") +
+                                        : std::string((k["unique"].text == "true") ? "Create Unique Index " : "Create Index ") +
                                               name + " On " + table + "(" + joined(k["columns"]) + ")";
       const std::string& script = kind == "PK" ? primaryKeys : kind == "UQ" ? uniqueKeys : indexes;
       EXPECT_NE(script.find(want + "\r\n"), std::string::npos) << want;
@@ -310,15 +310,15 @@ TEST_P(SaveFixture, WholeDatabase) {
     return;
   }
   for (const auto& [parser, r] : parsed.result["parsers"].members) {
-    std::cout << "[ parser ] " << GetParam() << " " << parser << ": " << r["parsed"].Int() << " of "
-              << parsed.result["statements"].Int() << " statements parsed\n";
+    std::cout << "[ parser ] " << GetParam() << " " << parser << ": " << r["parsed"].AsInt() << " of "
+              << parsed.result["statements"].AsInt() << " statements parsed\n";
     for (const JsonValue& refused : r["refused"].items)
       std::cout << "[ refused ] " << parser << " " << refused["file"].text << ": " << refused["error"].text << "\n";
   }
   // sqlparser-rs (MsSql dialect) takes every statement the program writes itself; what it refuses is
   // only stored module text, which the program writes unchanged.
   for (const JsonValue& refused : parsed.result["parsers"]["sqlparser-rs mssql"]["refused"].items)
-    EXPECT_TRUE(refused["module"].boolean) << refused["file"].text << ": " << refused["sql"].text << " -- "
+    EXPECT_TRUE((refused["module"].text == "true")) << refused["file"].text << ": " << refused["sql"].text << " -- "
                                            << refused["error"].text;
 }
 
@@ -343,13 +343,13 @@ TEST_P(SaveFixture, SecondSavingIntoTheSameFolderDoublesBatchLines) {
 TEST_P(SaveFixture, CheckedCaptions) {
   // A table's caption with its row count, a module folder's caption and a module's name, as the tree
   // gives them: only that table (with its keys and constraints) and that procedure are saved.
-  const JsonValue& table = m_expected["tables"][0];
+  const JsonValue& table = m_expected["tables"].items[0];
   std::string procedure;
   for (const JsonValue& m : m_expected["modules"].items)
     if (m["type"].text == "P ") procedure = m["name"].text;
   ASSERT_FALSE(procedure.empty());
   const std::string name = table["name"].text;
-  ASSERT_EQ(Save({name + "(" + std::to_string(table["rowCount"].Int()) + ")", "Procedures(3)", procedure}),
+  ASSERT_EQ(Save({name + "(" + std::to_string(table["rowCount"].AsInt()) + ")", "Procedures(3)", procedure}),
             SavingOutcome::kFinished);
   EXPECT_EQ(g_ObjectsTotal, 3);
   EXPECT_EQ(g_ObjectsDone, 2);
@@ -366,7 +366,7 @@ TEST_P(SaveFixture, CheckedCaptions) {
   EXPECT_EQ(Lines("Procedure.bat"), (std::vector<std::string>{"echo OFF. ", "cd Programmability", "cd Procedure",
                                                                "sqlcmd -S localhost -i \"" + procedure + ".sql\"", ""}));
   EXPECT_EQ(static_cast<long long>(Statements(Read("Tables_Data/" + TableForm(name) + "_Data.sql")).size()) - 2,
-            table["rowCount"].Int());
+            table["rowCount"].AsInt());
   // Keys and constraints of that table only.
   for (const char* script : {"PrimaryKey/PrimaryKeys.sql", "Indexes/Indexes.sql", "ForeignKey/ForeignKeys.sql",
                              "Constraints/Constraints.sql"}) {
@@ -378,7 +378,7 @@ TEST_P(SaveFixture, CheckedCaptions) {
     }
   }
   size_t keys = Lines("PrimaryKey/PrimaryKeys.sql").size() + Lines("Indexes/Indexes.sql").size() - 4;
-  EXPECT_EQ(keys, table["keys"].size());
+  EXPECT_EQ(keys, table["keys"].items.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SaveFixture, testing::Values("v655-pubs", "v655-northwind"),
@@ -427,17 +427,17 @@ TEST(ProbeSave, PrintsCountsAndExitsZeroWhenEverythingWasWritten) {
   std::string command = std::string("'") + TOVANEL_PROBE + "' save '" + MdfPath("v655-pubs") + "' '" + dir + "/all' > '" + out + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   JsonValue result = ParseJson(ReadWholeFile(out));
-  EXPECT_EQ(result["objectsSaved"].Int(), 17);  // 11 tables and 6 modules
-  EXPECT_EQ(result["rowsWritten"].Int(), 255);
-  EXPECT_EQ(result["failedFiles"].size(), 0u);
+  EXPECT_EQ(result["objectsSaved"].AsInt(), 17);  // 11 tables and 6 modules
+  EXPECT_EQ(result["rowsWritten"].AsInt(), 255);
+  EXPECT_EQ(result["failedFiles"].items.size(), 0u);
   EXPECT_TRUE(fs::exists(dir + "/all/Tables_Data/authors_Data.sql"));
 
   command = std::string("'") + TOVANEL_PROBE + "' save '" + MdfPath("v655-pubs") + "' '" + dir + "/some' 'authors(23)' 'titleview' > '" + out + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   result = ParseJson(ReadWholeFile(out));
-  EXPECT_EQ(result["objectsTotal"].Int(), 2);
-  EXPECT_EQ(result["objectsSaved"].Int(), 2);
-  EXPECT_EQ(result["rowsWritten"].Int(), 23);
+  EXPECT_EQ(result["objectsTotal"].AsInt(), 2);
+  EXPECT_EQ(result["objectsSaved"].AsInt(), 2);
+  EXPECT_EQ(result["rowsWritten"].AsInt(), 23);
   EXPECT_TRUE(fs::exists(dir + "/some/Programmability/View/titleview.sql"));
   fs::remove_all(dir);
 }
