@@ -9,6 +9,7 @@
 #include "export/SaveFailures.h"
 #include "export/SavingWriter.h"
 #include "export/SqlText.h"
+#include "platform/CodePage.h"
 #include "platform/File64.h"
 #include "reader/Bytes.h"
 #include "reader/MdfRepair.h"
@@ -44,6 +45,35 @@ CString TypedLiteral(uint8_t type, const CString& text) {
   return QuotedLiteral(text);
 }
 
+// A Unicode value as a literal: quoted as it is when the ANSI script can hold every character, else
+// N'...' pieces joined with NCHAR(code) for each character the code page lacks, so none becomes '?'.
+CString UnicodeLiteral(const CString& text) {
+  std::string ansi = UnicodeToAnsi(text);
+  if (AnsiToUnicode(ansi.data(), ansi.size()) == text) return QuotedLiteral(text);
+  CString literal, piece;
+  bool inPiece = false;
+  auto closePiece = [&] {
+    if (!inPiece) return;
+    if (!literal.IsEmpty()) literal += u'+';
+    literal += CString("N") + QuotedLiteral(piece);
+    piece.Empty();
+    inPiece = false;
+  };
+  for (char16_t c : text.str()) {
+    std::string one = UnicodeToAnsi(CString(&c, 1));
+    if (c != 0 && AnsiToUnicode(one.data(), one.size()) == CString(&c, 1)) {
+      piece += c;
+      inPiece = true;
+      continue;
+    }
+    closePiece();
+    if (!literal.IsEmpty()) literal += u'+';
+    literal += CString::Format("NCHAR(%u)", static_cast<unsigned>(c));
+  }
+  closePiece();
+  return literal;
+}
+
 // A sql_variant: the value of its base type, as a literal of that type; NULL where the base type is
 // one the formatter does not know.
 CString VariantLiteral(const uint8_t* page, const RecordCell& cell) {
@@ -77,9 +107,14 @@ CString InsertValue(const uint8_t* page, const RecordCell& cell, const _SYSCOLUM
     case kTypeSqlVariant:
       return VariantLiteral(page, cell);
     case kTypeVarchar:
-    case kTypeNvarchar:
       // An empty value is the empty string, not NULL.
       return QuotedLiteral(cell.length == 0 ? CString() : FormatCellValue(page, cell, column, cell.length));
+    case kTypeNvarchar:
+      return UnicodeLiteral(cell.length == 0 ? CString() : FormatCellValue(page, cell, column, cell.length));
+    case kTypeNchar: {
+      CString text = FormatCellValue(page, cell, column, column.m_length);
+      return text.IsEmpty() ? CString("NULL") : UnicodeLiteral(text);
+    }
     default:
       return TypedLiteral(type, FormatCellValue(page, cell, column, column.m_length));
   }
