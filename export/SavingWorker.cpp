@@ -3,7 +3,9 @@
 #include "export/SaveFailures.h"
 #include "export/SavingControl.h"
 #include "export/SavingWriter.h"
+#include "platform/File64.h"
 #include "platform/Pause.h"
+#include "export/SaveSelection.h"
 
 SavingOutcome CSavingWriter::RunSaving(ISavingControl* control) {
   ScopedSavingControl scope(control);
@@ -19,6 +21,10 @@ SavingOutcome CSavingWriter::RunSaving(ISavingControl* control) {
     SavingSafePoint();
   } catch (const CSavingEnded&) {
     return SavingOutcome::kEnded;
+  } catch (const CFileException&) {
+    // The writers catch the data file's failures themselves; one that escapes ends the saving early,
+    // which the outcome message must tell.
+    NoteSaveFailure(g_SavePath);
   }
   return SavingOutcome::kFinished;
 }

@@ -14,7 +14,7 @@ class ISavingControl;
 
 // How a saving run ended.
 enum class SavingOutcome {
-  kFinished,  // every writer ran; SaveFailures.h tells whether files were lost
+  kFinished,  // the writers ran (a data-file failure may have cut it short); SaveFailures.h tells what was lost
   kEnded,     // the control ended it at a safe point; the files written so far stay
 };
 

@@ -10,7 +10,10 @@
 #include <iostream>
 #include <set>
 
+#include "export/FileNameForm.h"
 #include "export/OutputLayout.h"
+#include "export/SqlText.h"
+#include "reader/DefinitionText.h"
 #include "export/SaveFailures.h"
 #include "export/SaveProgress.h"
 #include "export/SaveSelection.h"
@@ -408,6 +411,19 @@ TEST(SaveEveryFixture, CompletesWithoutLosingFiles) {
     ASSERT_EQ(writer.RunSaving(nullptr), SavingOutcome::kFinished) << name;
     EXPECT_EQ(SaveFailureCount(), 0) << name;
     EXPECT_EQ(g_ObjectsDone, g_ObjectsTotal) << name;
+    // Module scripts carry the stored texts as the reader gives them after the torn-page repair.
+    for (const _SYSOBJECTS& o : g_AllObjects) {
+      int kind = ModuleKindOf(o.m_type);
+      if (kind < 0 || g_Is2000) continue;
+      const char* folders[] = {"Procedure", "Function", "Triggers", "View"};
+      std::u16string text = FindModuleText(o.m_objectId).str();
+      while (text.compare(0, 2, u"\r\n") == 0) text.erase(0, 2);
+      for (char16_t& c : text)
+        if (c == u'\t') c = u' ';
+      std::string want = "Use " + DatabaseLine().ToUtf8().substr(4) + "\r\nGO\r\n" + CString(text).ToUtf8() + "\r\n";
+      std::string path = dir + "/Programmability/" + folders[kind] + "/" + ModuleFileNameForm(o.m_name).ToUtf8() + ".sql";
+      EXPECT_EQ(WithUtf8(ReadWholeFile(path)), want) << path;
+    }
     if (g_Is2000) {
       EXPECT_EQ(writer.InsertsWritten(), 0) << name;
       for (const auto& e : fs::directory_iterator(dir + "/Tables_Data"))
