@@ -52,7 +52,7 @@ TEST(InsertValue, LiteralOfEachType) {
   std::vector<uint8_t> page(kPageSize, 0);
   for (const Case& c : cases) {
     std::fill(page.begin(), page.end(), 0);
-    std::memcpy(page.data() + 200, c.bytes.data(), c.bytes.size());
+    if (!c.bytes.empty()) std::memcpy(page.data() + 200, c.bytes.data(), c.bytes.size());
     RecordCell cell;
     cell.state = c.state;
     cell.offset = 200;
