@@ -46,17 +46,19 @@ void GuardDeviceNames(std::u16string& form) {
   if (device) form.insert(form.begin(), u'_');
 }
 
-CString Form(const CString& name, bool blanks, bool percent) {
+// percent and ansi: the forms that a batch line names (percent expands a variable there, and the line
+// is written in the ANSI code page).
+CString Form(const CString& name, bool blanks, bool percent, bool ansi) {
   std::u16string form = name.str();
   for (char16_t& c : form)
-    if (ForbiddenInFileName(c) || (percent && c == u'%') || (blanks && c == u' ') || LostInAnsi(c)) c = u'_';
+    if (ForbiddenInFileName(c) || (percent && c == u'%') || (blanks && c == u' ') || (ansi && LostInAnsi(c))) c = u'_';
   return form;
 }
 }  // namespace
 
-CString TableFileNameForm(const CString& tableName) { return Form(tableName, true, true); }
-CString ModuleFileNameForm(const CString& moduleName) { return Form(moduleName, false, true); }
-CString DatabaseFolderNameForm(const CString& dbName) { return Form(dbName, false, false); }
+CString TableFileNameForm(const CString& tableName) { return Form(tableName, true, true, true); }
+CString ModuleFileNameForm(const CString& moduleName) { return Form(moduleName, false, true, true); }
+CString DatabaseFolderNameForm(const CString& dbName) { return Form(dbName, false, false, false); }
 
 CString GuardedFileName(const CString& fileName) {
   std::u16string name = fileName.str();
