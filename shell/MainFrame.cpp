@@ -2,9 +2,11 @@
 
 #include "browser/win/LeftView.h"
 #include "browser/win/TovanelView.h"
+#include "reader/MdfRepair.h"
 #include "res/resource.h"
 #include "shell/MessageDisplay.h"
 #include "shell/Mdf_RepairView.h"
+#include "shell/ShellState.h"
 #include "shell/TovanelDoc.h"
 
 CProgressCtrl* g_pProgress = nullptr;
@@ -63,4 +65,38 @@ LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CREATE) return OnCreate(reinterpret_cast<CREATESTRUCTW*>(lParam));
   if (msg == WM_DESTROY) g_pProgress = nullptr;
   return CFrameWnd::OnMessage(msg, wParam, lParam);
+}
+
+// Command states and the status text, refreshed whenever the message loop is idle.
+void CMainFrame::OnUpdateCommand(CCmdUI& ui) {
+  switch (ui.m_nID) {
+    case ID_FILE_OPEN: OnUpdateFileOpen(ui); return;
+    case ID_FILE_STOP:
+    case ID_TOOL_STOP: OnUpdateStop(ui); return;
+    case ID_FILE_SAVE_DATA:
+    case ID_TOOL_SAVE: OnUpdateSave(ui); return;
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS: OnUpdateDisabledFileCmds(ui); return;
+    case ID_INDICATOR_STATUS: OnUpdateStatusPane(ui); return;
+  }
+  CFrameWnd::OnUpdateCommand(ui);
+}
+
+void CMainFrame::OnUpdateFileOpen(CCmdUI& ui) {
+  // An analysis counts as running until its worker has ended (the tree is filled then).
+  bool analysisWorker = (g_pAnalysisThread && g_pAnalysisThread->IsRunning()) ||
+                        (g_pViewAnalysisThread && g_pViewAnalysisThread->IsRunning());
+  ui.Enable(!g_AnalysisRunning && !g_InsertionRunning && !analysisWorker);
+}
+
+void CMainFrame::OnUpdateStop(CCmdUI& ui) { ui.Enable(g_AnalysisRunning || g_InsertionRunning); }
+
+void CMainFrame::OnUpdateSave(CCmdUI& ui) { ui.Enable(g_SaveEnabled != 0); }
+
+void CMainFrame::OnUpdateStatusPane(CCmdUI& ui) {
+  ui.Enable(TRUE);
+  const wchar_t* text = g_AnalysisRunning    ? L"Analysis is in progress, please wait....."
+                        : g_InsertionRunning ? L"Insertion is in progress, please wait....."
+                                             : L"";
+  if (m_statusBar.GetPaneText(0) != FromW(text)) m_statusBar.SetPaneText(0, text);
 }

@@ -28,6 +28,12 @@ class CMainFrame : public CFrameWnd {
  protected:
   int OnCreate(CREATESTRUCTW* cs);
   BOOL OnCreateClient(CREATESTRUCTW* cs, CCreateContext* context) override;
+  void OnUpdateCommand(CCmdUI& ui) override;
+  void OnUpdateFileOpen(CCmdUI& ui);
+  void OnUpdateStop(CCmdUI& ui);
+  void OnUpdateSave(CCmdUI& ui);
+  void OnUpdateStatusPane(CCmdUI& ui);
+  void OnUpdateDisabledFileCmds(CCmdUI& ui) { ui.Enable(FALSE); }
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 

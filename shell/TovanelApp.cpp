@@ -8,8 +8,6 @@
 #include "shell/ProductStrings.h"
 #include "shell/TovanelDoc.h"
 
-CTovanelApp theApp;
-
 BOOL CTovanelApp::InitInstance() {
   InitProductStrings();
   m_appName = FromW(g_ProductName);
