@@ -1,0 +1,40 @@
+#include "shell/TovanelApp.h"
+
+#include <commctrl.h>
+
+#include "browser/win/LeftView.h"
+#include "res/resource.h"
+#include "shell/MainFrame.h"
+#include "shell/ProductStrings.h"
+#include "shell/TovanelDoc.h"
+
+CTovanelApp theApp;
+
+BOOL CTovanelApp::InitInstance() {
+  InitProductStrings();
+  m_appName = FromW(g_ProductName);
+
+  INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
+  ::InitCommonControlsEx(&controls);
+
+  // The one document, created once and never replaced.
+  auto* doc = new CTovanelDoc;
+  if (!doc->OnNewDocument()) return FALSE;
+  CCreateContext context;
+  context.m_pCurrentDoc = doc;
+  context.m_pNewViewClass = &CLeftView::classCLeftView;
+
+  auto* frame = new CMainFrame;
+  if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, &context)) {
+    // A frame whose window was never made is not deleted by its window.
+    if (!frame->m_hWnd) delete frame;
+    return FALSE;
+  }
+  frame->m_pDoc = doc;
+  m_pMainWnd = frame;
+  frame->InitialUpdateFrame();
+  frame->ShowWindow(SW_SHOWMAXIMIZED);
+  frame->SetWindowText(g_WindowTitle);
+  frame->UpdateWindow();
+  return TRUE;
+}
