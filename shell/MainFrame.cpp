@@ -4,6 +4,7 @@
 #include "browser/win/TovanelView.h"
 #include "reader/MdfRepair.h"
 #include "res/resource.h"
+#include "shell/AboutUs.h"
 #include "shell/MessageDisplay.h"
 #include "shell/Mdf_RepairView.h"
 #include "shell/ShellState.h"
@@ -15,13 +16,6 @@ namespace {
 // The status-bar panes: the message pane, the lock keys, and two blank panes whose strings set their widths.
 const UINT kIndicators[] = {0, kIndicatorCaps, kIndicatorNum, kIndicatorScroll, ID_INDICATOR_SPACER,
                             ID_INDICATOR_STATUS};
-
-// The about pane until its skinned form class joins the program: form 106 as it is.
-class CAboutPaneForm : public CFormView {
- public:
-  CAboutPaneForm() : CFormView(IDD_ABOUT_US_FORM) {}
-};
-const CRuntimeClass kAboutPaneClass = MakeRuntimeClass<CAboutPaneForm>(L"CAboutUs");
 }  // namespace
 
 int CMainFrame::OnCreate(CREATESTRUCTW* cs) {
@@ -31,7 +25,6 @@ int CMainFrame::OnCreate(CREATESTRUCTW* cs) {
                           WS_CHILD | WS_VISIBLE | CCS_TOP | CCS_NODIVIDER, kToolBarId) ||
       !m_toolBar.LoadToolBar(IDR_TOOLBAR))
     return -1;
-  m_toolBar.LoadBitmap(IDB_TOOLBAR_STRIP);
 
   if (!m_statusBar.Create(m_hWnd, WS_CHILD | WS_VISIBLE, kStatusBarId) ||
       !m_statusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))
@@ -55,7 +48,7 @@ BOOL CMainFrame::OnCreateClient(CREATESTRUCTW*, CCreateContext* context) {
   }
   m_listViewId = m_splitter.AddView(&CTovanelView::classCTovanelView, context);
   m_messageViewId = m_splitter.AddView(&MessageDisplay::classMessageDisplay, context);
-  m_aboutViewId = m_splitter.AddView(&kAboutPaneClass, context);
+  m_aboutViewId = m_splitter.AddView(&CAboutUs::classCAboutUs, context);
   m_readerViewId = m_splitter.AddView(&CMdf_RepairView::classCMdf_RepairView, context);
   m_splitter.ShowView(m_messageViewId);
   return TRUE;

@@ -6,7 +6,7 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/ProgressCtrl.h"
 #include "framework/win/StatusBar.h"
-#include "framework/win/ToolBar.h"
+#include "shell/AlphaToolBar.h"
 #include "shell/MultiViewSplitter.h"
 
 class CTovanelDoc;
@@ -22,7 +22,7 @@ class CMainFrame : public CFrameWnd {
   int m_readerViewId = -1;
   CProgressCtrl m_progress;
   CStatusBar m_statusBar;
-  CToolBar m_toolBar;
+  CAlphaToolBar m_toolBar;
   CTovanelDoc* m_pDoc = nullptr;
 
  protected:

@@ -13,7 +13,8 @@ if command -v import >/dev/null; then
   import -window root "$artifacts/main-window.png" && echo "screenshot: $artifacts/main-window.png"
 fi
 wine "$driver" close || result=1
-# The program's own process, if closing it failed.
-if kill -0 "$program" 2>/dev/null; then sleep 2; kill "$program" 2>/dev/null; result=1; fi
+# Wine's loader of the program ends shortly after the program; end it if it has not after 10 s.
+for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$program" 2>/dev/null; then kill "$program" 2>/dev/null; result=1; fi
 wait "$program" 2>/dev/null
 exit $result
