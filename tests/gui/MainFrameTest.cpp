@@ -218,4 +218,24 @@ TEST_F(MainFrameTest, ResizingTheFrameResizesTheHiddenListToTheWholePane) {
   EXPECT_EQ(list.bottom - list.top, pane.bottom);
 }
 
+// The reader's progress calls arrive from the analysis worker; each reaches the window synchronously.
+unsigned DriveProgressFromAWorker(void* param) {
+  auto* view = static_cast<CMdf_RepairView*>(param);
+  view->ShowProgress(true);
+  view->SetProgressPos(40);
+  view->StopProgressTimer();
+  view->StartProgressTimer();
+  return 1;
+}
+
+TEST_F(MainFrameTest, ReaderViewTakesProgressCallsFromAWorker) {
+  ASSERT_NE(m_doc.m_pMdfView, nullptr);
+  CWorkerThread worker;
+  ASSERT_TRUE(worker.Start(&DriveProgressFromAWorker, m_doc.m_pMdfView));
+  ASSERT_TRUE(PumpUntil([&] { return !worker.IsRunning(); }));
+  EXPECT_EQ(worker.ExitCode(), 1u);
+  EXPECT_TRUE(m_frame->m_progress.IsWindowVisible());
+  EXPECT_EQ(m_frame->m_progress.GetPos(), 40);
+}
+
 }  // namespace
