@@ -25,6 +25,7 @@ bool CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CCreateContext* context)
     if (menu) ::DestroyMenu(menu);
     return false;
   }
+  m_ownedByWindow = true;
   if (menu) ::SetMenu(m_hWnd, menu);
   RecalcLayout();
   return true;

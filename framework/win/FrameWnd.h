@@ -15,7 +15,8 @@ class CFrameWnd : public CWnd {
   CFrameWnd() = default;
 
   // Creates the frame from resource id (menu, accelerators, icon and title string of that id), with the
-  // context's document; OnCreateClient builds the client area during creation. False on failure.
+  // context's document; OnCreateClient builds the client area during creation. False on failure; the
+  // object then still belongs to the caller.
   bool LoadFrame(UINT resourceId, DWORD style, CCreateContext* context);
   // Places the bars and the client pane in the client area.
   virtual void RecalcLayout();
@@ -41,7 +42,10 @@ class CFrameWnd : public CWnd {
   // The close request (close box, Exit); the base destroys the window.
   virtual void OnClose() { DestroyWindow(); }
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  void PostNcDestroy() override { delete this; }
+  // A frame belongs to its window once LoadFrame succeeded; after a failed LoadFrame its creator deletes it.
+  void PostNcDestroy() override {
+    if (m_ownedByWindow) delete this;
+  }
 
   // The status-bar prompt of a command: its string resource before the line break.
   static CString CommandPrompt(UINT id);
@@ -54,4 +58,5 @@ class CFrameWnd : public CWnd {
   CDocument* m_pActiveDoc = nullptr;        // not owned
   CCreateContext* m_pContext = nullptr;     // valid during LoadFrame only
   HACCEL m_accelerators = nullptr;
+  bool m_ownedByWindow = false;
 };
