@@ -45,6 +45,7 @@ BOOL CFrameWnd::OnCreateClient(CREATESTRUCTW*, CCreateContext* context) {
     delete view;
     return FALSE;
   }
+  m_pActiveView = view;
   return TRUE;
 }
 
@@ -189,6 +190,12 @@ LRESULT CFrameWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
+    case WM_SETFOCUS:
+      if (m_pActiveView && m_pActiveView->m_hWnd) {
+        ::SetFocus(m_pActiveView->m_hWnd);
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       OnClose();
       return 0;

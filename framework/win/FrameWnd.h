@@ -28,6 +28,9 @@ class CFrameWnd : public CWnd {
   bool ExecuteCommand(UINT id);
 
   CDocument* GetActiveDocument() const { return m_pActiveDoc; }
+  // The view that takes the keyboard focus when the frame gets it.
+  CView* GetActiveView() const { return m_pActiveView; }
+  void SetActiveView(CView* view) { m_pActiveView = view; }
   HACCEL AcceleratorTable() const { return m_accelerators; }
 
  protected:
@@ -56,6 +59,7 @@ class CFrameWnd : public CWnd {
   void ShowPrompt(UINT id);
 
   CDocument* m_pActiveDoc = nullptr;        // not owned
+  CView* m_pActiveView = nullptr;           // not owned; a child of this frame
   CCreateContext* m_pContext = nullptr;     // valid during LoadFrame only
   HACCEL m_accelerators = nullptr;
   bool m_ownedByWindow = false;
