@@ -1,7 +1,157 @@
+// Reads where each user-table column lies in its records from the file's own column-layout tables.
+//
+// A record does not keep its columns in column-id order: the clustered-key columns come first, a
+// non-unique clustered index adds a hidden uniquifier, a dropped column keeps its bytes. The layout
+// tables say, per rowset and column, the leaf offset (a byte offset in the fixed part, or -n for the
+// n-th variable column), the null bit and, for bit columns, the bit inside the shared byte.
+//   2008: the system table with object id 3, one row per rowset column.
+//   2005: object id 4 (rowset column -> internal column id) joined with object id 13 (internal column
+//         -> offset, null bit, bit position).
+// The table's heap or clustered rowset comes from sysrowsets (object id 5). All pages are found by a
+// scan of the page headers, as the catalogue's other system tables are.
 #include "reader/ColumnLayout.h"
 
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/File64.h"
+#include "reader/Bytes.h"
 #include "reader/MdfRepair.h"
+#include "reader/Page.h"
+
+namespace {
+constexpr int32_t kLayoutObject2008 = 3;
+constexpr int32_t kRowsetColumnsObject2005 = 4;
+constexpr int32_t kRowsetsObject = 5;
+constexpr int32_t kHobtColumnsObject2005 = 13;
+constexpr uint8_t kDataPage = 1;
+constexpr uint32_t kScanChunkPages = 64;
+
+struct Layout {
+  int16_t leafOffset = 0;
+  int16_t nullBit = 0;
+  uint8_t bitPosition = 0;
+};
+
+struct LayoutTables {
+  std::map<int32_t, uint64_t> tableRowset;                          // table id -> heap/clustered rowset
+  std::map<std::pair<uint64_t, int32_t>, Layout> layout;            // (rowset, column id) -> layout
+  std::map<std::pair<uint64_t, int32_t>, int32_t> internalColumn;   // 2005: (rowset, column id) -> internal id
+  std::map<std::pair<uint64_t, int32_t>, Layout> internalLayout;    // 2005: (rowset, internal id) -> layout
+};
+
+// Calls visit(record) for every live primary data record of the page; record spans from the record's
+// first byte to the end of the page, and at least its fixed part lies inside it.
+template <typename Visit>
+void ForEachDataRecord(const uint8_t* page, Visit visit) {
+  uint32_t count = ReadU16(page + kHeaderSlotCount);
+  if (count > static_cast<uint32_t>(kMaxSlots)) count = kMaxSlots;
+  for (uint32_t k = 0; k < count; ++k) {
+    uint32_t offset = ReadU16(page + kPageSize - 2 - 2 * k);
+    if (!RecordFits(offset, 4)) continue;
+    uint8_t status = page[offset];
+    if (status == 0 || (status & 0x0E) != 0) continue;  // only primary records, no ghosts
+    ByteSpan record{page + offset, static_cast<size_t>(kPageSize - offset)};
+    uint16_t fixedEnd = record.U16(2);
+    if (fixedEnd < 4 || !record.Has(fixedEnd, 2)) continue;
+    record.size = fixedEnd;  // every field read below lies in the fixed part
+    visit(record);
+  }
+}
+
+void ParseLayoutPage(const uint8_t* page, int32_t objectId, LayoutTables& t) {
+  ForEachDataRecord(page, [&](const ByteSpan& r) {
+    switch (objectId) {
+      case kRowsetsObject: {
+        if (!r.Has(17, 4)) return;
+        int32_t table = r.I32(13);
+        int32_t indexId = r.I32(17);
+        if (indexId == 0 || indexId == 1) t.tableRowset.emplace(table, r.U64(4));  // the first one wins
+        return;
+      }
+      case kLayoutObject2008: {
+        if (!r.Has(52, 2)) return;
+        Layout l;
+        l.leafOffset = static_cast<int16_t>(r.U32(44) & 0xFFFF);
+        l.nullBit = r.I16(48);
+        l.bitPosition = static_cast<uint8_t>(r.I16(52));
+        t.layout.emplace(std::make_pair(r.U64(4), r.I32(12)), l);
+        return;
+      }
+      case kRowsetColumnsObject2005:
+        if (!r.Has(16, 4)) return;
+        t.internalColumn.emplace(std::make_pair(r.U64(4), r.I32(12)), r.I32(16));
+        return;
+      case kHobtColumnsObject2005: {
+        if (!r.Has(37, 2)) return;
+        Layout l;
+        l.leafOffset = r.I16(31);
+        l.bitPosition = r.U8(35);
+        l.nullBit = r.I16(37);
+        t.internalLayout.emplace(std::make_pair(r.U64(4), r.I32(12)), l);
+        return;
+      }
+      default:
+        return;
+    }
+  });
+}
+
+bool WantedObject(int32_t objectId) {
+  if (objectId == kRowsetsObject) return true;
+  if (g_Is2008) return objectId == kLayoutObject2008;
+  return objectId == kRowsetColumnsObject2005 || objectId == kHobtColumnsObject2005;
+}
+
+void ScanFile(LayoutTables& t) {
+  const uint64_t pageCount = g_MdfFile.GetLength() / kPageSize;
+  std::vector<uint8_t> chunk(static_cast<size_t>(kScanChunkPages) * kPageSize);
+  std::vector<uint8_t> page(kPageSize);
+  for (uint64_t first = 0; first < pageCount; first += kScanChunkPages) {
+    uint64_t n = pageCount - first < kScanChunkPages ? pageCount - first : kScanChunkPages;
+    uint32_t got = g_MdfFile.ReadAt(first * kPageSize, chunk.data(), static_cast<uint32_t>(n * kPageSize));
+    for (uint64_t i = 0; i < n && (i + 1) * kPageSize <= got; ++i) {
+      const uint8_t* header = chunk.data() + i * kPageSize;
+      if (header[kHeaderPageType] != kDataPage) continue;
+      int32_t objectId = ReadI32(header + kHeaderObjectId);
+      if (!WantedObject(objectId)) continue;
+      std::copy(header, header + kPageSize, page.begin());
+      RepairTornPage(page.data());  // the slot array lies in the last sector
+      ParseLayoutPage(page.data(), objectId, t);
+    }
+  }
+}
+}  // namespace
 
 void ReadColumnLayouts() {
-  // Filled in with the record decoding; until then every column keeps the catalogue's own offsets.
+  for (_SYSCOLUMNS& c : g_AllColumns) {
+    c.m_leafOffset = 0;
+    c.m_nullBit = 0;
+    c.m_bitPosition = 0;
+    c.m_hasLayout = false;
+  }
+  if (!g_Is2005 && !g_Is2008) return;
+  if (!g_MdfFile.IsOpen()) return;
+
+  LayoutTables t;
+  ScanFile(t);
+  if (g_Is2005) {
+    for (const auto& [key, internal] : t.internalColumn) {
+      auto found = t.internalLayout.find(std::make_pair(key.first, internal));
+      if (found != t.internalLayout.end()) t.layout.emplace(key, found->second);
+    }
+  }
+  for (_SYSCOLUMNS& c : g_AllColumns) {
+    auto rowset = t.tableRowset.find(static_cast<int32_t>(c.m_objectId));
+    if (rowset == t.tableRowset.end()) continue;
+    auto found = t.layout.find(std::make_pair(rowset->second, static_cast<int32_t>(c.m_columnId)));
+    if (found == t.layout.end()) continue;
+    // A leaf offset of 0 or a null bit below 1 names no place in a record: treat as not read.
+    if (found->second.leafOffset == 0 || found->second.nullBit < 1) continue;
+    c.m_leafOffset = found->second.leafOffset;
+    c.m_nullBit = found->second.nullBit;
+    c.m_bitPosition = found->second.bitPosition;
+    c.m_hasLayout = true;
+  }
 }

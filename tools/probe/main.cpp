@@ -20,6 +20,7 @@ struct Command {
 const Command kCommands[] = {
     {"page", ProbePage},
     {"catalog", ProbeCatalog},
+    {"rows", ProbeRows},
 };
 
 int Run(const ProbeArgs& all) {
