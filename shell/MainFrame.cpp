@@ -2,9 +2,12 @@
 
 #include "browser/win/LeftView.h"
 #include "browser/win/TovanelView.h"
+#include "reader/MdfRepair.h"
 #include "res/resource.h"
+#include "shell/AboutUs.h"
 #include "shell/MessageDisplay.h"
 #include "shell/Mdf_RepairView.h"
+#include "shell/ShellState.h"
 #include "shell/TovanelDoc.h"
 
 CProgressCtrl* g_pProgress = nullptr;
@@ -13,13 +16,6 @@ namespace {
 // The status-bar panes: the message pane, the lock keys, and two blank panes whose strings set their widths.
 const UINT kIndicators[] = {0, kIndicatorCaps, kIndicatorNum, kIndicatorScroll, ID_INDICATOR_SPACER,
                             ID_INDICATOR_STATUS};
-
-// The about pane until its skinned form class joins the program: form 106 as it is.
-class CAboutPaneForm : public CFormView {
- public:
-  CAboutPaneForm() : CFormView(IDD_ABOUT_US_FORM) {}
-};
-const CRuntimeClass kAboutPaneClass = MakeRuntimeClass<CAboutPaneForm>(L"CAboutUs");
 }  // namespace
 
 int CMainFrame::OnCreate(CREATESTRUCTW* cs) {
@@ -29,7 +25,6 @@ int CMainFrame::OnCreate(CREATESTRUCTW* cs) {
                           WS_CHILD | WS_VISIBLE | CCS_TOP | CCS_NODIVIDER, kToolBarId) ||
       !m_toolBar.LoadToolBar(IDR_TOOLBAR))
     return -1;
-  m_toolBar.LoadBitmap(IDB_TOOLBAR_STRIP);
 
   if (!m_statusBar.Create(m_hWnd, WS_CHILD | WS_VISIBLE, kStatusBarId) ||
       !m_statusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))
@@ -53,7 +48,7 @@ BOOL CMainFrame::OnCreateClient(CREATESTRUCTW*, CCreateContext* context) {
   }
   m_listViewId = m_splitter.AddView(&CTovanelView::classCTovanelView, context);
   m_messageViewId = m_splitter.AddView(&MessageDisplay::classMessageDisplay, context);
-  m_aboutViewId = m_splitter.AddView(&kAboutPaneClass, context);
+  m_aboutViewId = m_splitter.AddView(&CAboutUs::classCAboutUs, context);
   m_readerViewId = m_splitter.AddView(&CMdf_RepairView::classCMdf_RepairView, context);
   m_splitter.ShowView(m_messageViewId);
   return TRUE;
@@ -63,4 +58,38 @@ LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CREATE) return OnCreate(reinterpret_cast<CREATESTRUCTW*>(lParam));
   if (msg == WM_DESTROY) g_pProgress = nullptr;
   return CFrameWnd::OnMessage(msg, wParam, lParam);
+}
+
+// Command states and the status text, refreshed whenever the message loop is idle.
+void CMainFrame::OnUpdateCommand(CCmdUI& ui) {
+  switch (ui.m_nID) {
+    case ID_FILE_OPEN: OnUpdateFileOpen(ui); return;
+    case ID_FILE_STOP:
+    case ID_TOOL_STOP: OnUpdateStop(ui); return;
+    case ID_FILE_SAVE_DATA:
+    case ID_TOOL_SAVE: OnUpdateSave(ui); return;
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS: OnUpdateDisabledFileCmds(ui); return;
+    case ID_INDICATOR_STATUS: OnUpdateStatusPane(ui); return;
+  }
+  CFrameWnd::OnUpdateCommand(ui);
+}
+
+void CMainFrame::OnUpdateFileOpen(CCmdUI& ui) {
+  // An analysis counts as running until its worker has ended (the tree is filled then).
+  bool analysisWorker = (g_pAnalysisThread && g_pAnalysisThread->IsRunning()) ||
+                        (g_pViewAnalysisThread && g_pViewAnalysisThread->IsRunning());
+  ui.Enable(!g_AnalysisRunning && !g_InsertionRunning && !analysisWorker);
+}
+
+void CMainFrame::OnUpdateStop(CCmdUI& ui) { ui.Enable(g_AnalysisRunning || g_InsertionRunning); }
+
+void CMainFrame::OnUpdateSave(CCmdUI& ui) { ui.Enable(g_SaveEnabled != 0); }
+
+void CMainFrame::OnUpdateStatusPane(CCmdUI& ui) {
+  ui.Enable(TRUE);
+  const wchar_t* text = g_AnalysisRunning    ? L"Analysis is in progress, please wait....."
+                        : g_InsertionRunning ? L"Insertion is in progress, please wait....."
+                                             : L"";
+  if (m_statusBar.GetPaneText(0) != FromW(text)) m_statusBar.SetPaneText(0, text);
 }

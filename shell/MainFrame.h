@@ -6,7 +6,7 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/ProgressCtrl.h"
 #include "framework/win/StatusBar.h"
-#include "framework/win/ToolBar.h"
+#include "shell/AlphaToolBar.h"
 #include "shell/MultiViewSplitter.h"
 
 class CTovanelDoc;
@@ -22,12 +22,18 @@ class CMainFrame : public CFrameWnd {
   int m_readerViewId = -1;
   CProgressCtrl m_progress;
   CStatusBar m_statusBar;
-  CToolBar m_toolBar;
+  CAlphaToolBar m_toolBar;
   CTovanelDoc* m_pDoc = nullptr;
 
  protected:
   int OnCreate(CREATESTRUCTW* cs);
   BOOL OnCreateClient(CREATESTRUCTW* cs, CCreateContext* context) override;
+  void OnUpdateCommand(CCmdUI& ui) override;
+  void OnUpdateFileOpen(CCmdUI& ui);
+  void OnUpdateStop(CCmdUI& ui);
+  void OnUpdateSave(CCmdUI& ui);
+  void OnUpdateStatusPane(CCmdUI& ui);
+  void OnUpdateDisabledFileCmds(CCmdUI& ui) { ui.Enable(FALSE); }
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 

@@ -5,14 +5,22 @@
 #include "browser/win/LeftView.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
+#include "shell/InstallFolder.h"
 #include "shell/ProductStrings.h"
+#include "shell/Temp.h"
 #include "shell/TovanelDoc.h"
-
-CTovanelApp theApp;
 
 BOOL CTovanelApp::InitInstance() {
   InitProductStrings();
   m_appName = FromW(g_ProductName);
+
+  wchar_t folder[260];
+  ReadRegistryString(folder, L"FilePath", g_RegistryKeyName);
+  g_InstallFolder = FromW(folder);
+
+  // The splash fades in, stays and fades out inside its invisible host dialog.
+  CTemp splashHost;
+  splashHost.DoModal();
 
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&controls);

@@ -5,6 +5,7 @@
 #include "framework/win/StatusBar.h"
 #include "framework/win/ToolBar.h"
 #include "framework/win/View.h"
+#include "framework/win/WinApp.h"
 
 bool CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CCreateContext* context) {
   HICON icon = ::LoadIconW(AppInstance(), MAKEINTRESOURCEW(resourceId));
@@ -191,7 +192,11 @@ LRESULT CFrameWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       OnClose();
       return 0;
     case WM_DESTROY:
-      ::PostQuitMessage(0);
+      // The main window's end is the program's end.
+      if (TheApp() && TheApp()->m_pMainWnd == this) {
+        TheApp()->m_pMainWnd = nullptr;
+        ::PostQuitMessage(0);
+      }
       break;
   }
   return CWnd::OnMessage(msg, wParam, lParam);
