@@ -113,6 +113,10 @@ void CSplashScreenEx::Show() {
   // Paint now: the caller keeps the thread busy while the splash shows, and a system whose fade
   // leaves the window unpainted would show it empty until then.
   ::UpdateWindow(m_hWnd);
+  // A system that copies painted windows to the screen while the thread looks at its queue (Wine)
+  // would otherwise keep the picture off the screen while the caller waits.
+  MSG pending;
+  ::PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE);
   if (m_timeOut != 0) SetTimer(kTimeOutTimer, m_timeOut);
 }
 
