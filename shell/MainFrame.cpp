@@ -46,6 +46,7 @@ BOOL CMainFrame::OnCreateClient(CREATESTRUCTW*, CCreateContext* context) {
     m_splitter.DestroyWindow();
     return FALSE;
   }
+  SetActiveView(dynamic_cast<CView*>(m_splitter.GetPane(0, 0)));
   m_listViewId = m_splitter.AddView(&CTovanelView::classCTovanelView, context);
   m_messageViewId = m_splitter.AddView(&MessageDisplay::classMessageDisplay, context);
   m_aboutViewId = m_splitter.AddView(&CAboutUs::classCAboutUs, context);

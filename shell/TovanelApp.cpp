@@ -34,8 +34,7 @@ BOOL CTovanelApp::InitInstance() {
 
   auto* frame = new CMainFrame;
   if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, &context)) {
-    // A frame whose window was never made is not deleted by its window.
-    if (!frame->m_hWnd) delete frame;
+    delete frame;  // a frame whose window was never made still belongs to us
     return FALSE;
   }
   frame->m_pDoc = doc;

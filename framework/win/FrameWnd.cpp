@@ -25,6 +25,7 @@ bool CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CCreateContext* context)
     if (menu) ::DestroyMenu(menu);
     return false;
   }
+  m_ownedByWindow = true;
   if (menu) ::SetMenu(m_hWnd, menu);
   RecalcLayout();
   return true;
@@ -44,6 +45,7 @@ BOOL CFrameWnd::OnCreateClient(CREATESTRUCTW*, CCreateContext* context) {
     delete view;
     return FALSE;
   }
+  m_pActiveView = view;
   return TRUE;
 }
 
@@ -188,6 +190,12 @@ LRESULT CFrameWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
+    case WM_SETFOCUS:
+      if (m_pActiveView && m_pActiveView->m_hWnd) {
+        ::SetFocus(m_pActiveView->m_hWnd);
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       OnClose();
       return 0;

@@ -15,7 +15,8 @@ class CFrameWnd : public CWnd {
   CFrameWnd() = default;
 
   // Creates the frame from resource id (menu, accelerators, icon and title string of that id), with the
-  // context's document; OnCreateClient builds the client area during creation. False on failure.
+  // context's document; OnCreateClient builds the client area during creation. False on failure; the
+  // object then still belongs to the caller.
   bool LoadFrame(UINT resourceId, DWORD style, CCreateContext* context);
   // Places the bars and the client pane in the client area.
   virtual void RecalcLayout();
@@ -27,6 +28,9 @@ class CFrameWnd : public CWnd {
   bool ExecuteCommand(UINT id);
 
   CDocument* GetActiveDocument() const { return m_pActiveDoc; }
+  // The view that takes the keyboard focus when the frame gets it.
+  CView* GetActiveView() const { return m_pActiveView; }
+  void SetActiveView(CView* view) { m_pActiveView = view; }
   HACCEL AcceleratorTable() const { return m_accelerators; }
 
  protected:
@@ -41,7 +45,10 @@ class CFrameWnd : public CWnd {
   // The close request (close box, Exit); the base destroys the window.
   virtual void OnClose() { DestroyWindow(); }
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  void PostNcDestroy() override { delete this; }
+  // A frame belongs to its window once LoadFrame succeeded; after a failed LoadFrame its creator deletes it.
+  void PostNcDestroy() override {
+    if (m_ownedByWindow) delete this;
+  }
 
   // The status-bar prompt of a command: its string resource before the line break.
   static CString CommandPrompt(UINT id);
@@ -52,6 +59,8 @@ class CFrameWnd : public CWnd {
   void ShowPrompt(UINT id);
 
   CDocument* m_pActiveDoc = nullptr;        // not owned
+  CView* m_pActiveView = nullptr;           // not owned; a child of this frame
   CCreateContext* m_pContext = nullptr;     // valid during LoadFrame only
   HACCEL m_accelerators = nullptr;
+  bool m_ownedByWindow = false;
 };

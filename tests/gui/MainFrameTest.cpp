@@ -81,6 +81,10 @@ TEST_F(MainFrameTest, TreeOnTheLeftHoldsTheProductRootAndIs210PixelsWide) {
   EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), CString("Velrano for Sql Server"));
   EXPECT_TRUE(tree.GetStyle() & TVS_HASLINES);
   EXPECT_TRUE(tree.GetStyle() & TVS_LINESATROOT);
+  // The tree is the frame's active view: it takes the keyboard focus with the frame.
+  EXPECT_EQ(m_frame->GetActiveView(), m_doc.m_pLeftView);
+  m_frame->SendMessage(WM_SETFOCUS);
+  EXPECT_EQ(::GetFocus(), m_doc.m_pLeftView->m_hWnd);
 }
 
 TEST_F(MainFrameTest, ProgressBarIsAHiddenChildOfTheStatusBarFrom200To500) {

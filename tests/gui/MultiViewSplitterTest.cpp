@@ -146,4 +146,21 @@ TEST_F(MultiViewSplitterTest, SwitchingLaysOutTheShownViewInTheRightPane) {
   }
 }
 
+// A frame whose client cannot be built: the splitter refuses 17 columns.
+class BrokenClientFrame : public CFrameWnd {
+ protected:
+  BOOL OnCreateClient(CREATESTRUCTW*, CCreateContext*) override { return m_splitter.CreateStatic(m_hWnd, 1, 17); }
+  MX_CMultiViewSplitter m_splitter;
+};
+
+TEST(FrameCreation, FailedClientFailsTheFrameAndLeavesTheObjectToItsCreator) {
+  CDocument doc;
+  CCreateContext context;
+  context.m_pCurrentDoc = &doc;
+  auto* frame = new BrokenClientFrame;
+  EXPECT_FALSE(frame->LoadFrame(0, WS_OVERLAPPEDWINDOW, &context));
+  EXPECT_EQ(frame->m_hWnd, nullptr);
+  delete frame;  // still ours: the failed window did not delete it
+}
+
 }  // namespace

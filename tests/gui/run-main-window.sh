@@ -4,6 +4,12 @@
 # Usage: run-main-window.sh TOVANEL_EXE DRIVER_EXE ARTIFACT_DIR (WINEPREFIX and DISPLAY from wine-env.sh)
 set -uo pipefail
 exe=$1 driver=$2 artifacts=$3
+# The project's prefix unless one is set; the display must exist already (test-all.sh starts it).
+source "$(dirname "$0")/../../scripts/wine-env.sh"
+if [ -z "${DISPLAY:-}" ]; then
+  echo "no display: run scripts/test-all.sh, or source scripts/wine-env.sh and call start_display first" >&2
+  exit 1
+fi
 mkdir -p "$artifacts"
 wine "$exe" >/dev/null 2>&1 &
 program=$!

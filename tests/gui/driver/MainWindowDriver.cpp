@@ -172,9 +172,19 @@ int CommandClose() {
   return waited == WAIT_OBJECT_0 ? 0 : 1;
 }
 
+// A crash of the driver is a failure with a fixed code, never a hanging crash dialog.
+LONG WINAPI CrashFilter(EXCEPTION_POINTERS* info) {
+  std::fprintf(stderr, "crash: exception 0x%08lx\n", static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode));
+  std::fflush(stderr);
+  ::ExitProcess(97);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  ::SetUnhandledExceptionFilter(CrashFilter);
+  ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   _setmode(_fileno(stdout), _O_BINARY);
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   if (argc < 2) {
