@@ -174,7 +174,8 @@ TEST_F(AboutDialog, RestingMouseShowsTheHoverColourAndLeavingRestoresTheLinksOwn
     EXPECT_EQ(c.link->CurrentTextColour(), c.link->HoverColour()) << c.id;
     EXPECT_GT(Shot(c.id).Count(c.link->HoverColour()), 20) << c.id;
     // The cursor over a link is the hand.
-    CURSORINFO cursor = {sizeof(cursor)};
+    CURSORINFO cursor = {};
+    cursor.cbSize = sizeof(cursor);
     ::GetCursorInfo(&cursor);
     EXPECT_EQ(cursor.hCursor, ::LoadCursorW(nullptr, IDC_HAND)) << c.id;
 
@@ -196,7 +197,8 @@ TEST_F(AboutDialog, SpaceAndEnterDoNotFollowAFocusedLink) {
   for (int id : kLinkIds) {
     HWND link = Item(id);
     ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(link), TRUE);
-    GUITHREADINFO gui = {sizeof(gui)};
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof(gui);
     ASSERT_TRUE(::GetGUIThreadInfo(m_uiThreadId, &gui));
     ASSERT_EQ(gui.hwndFocus, link) << id;
     // Posted, so they take the dialog's own message loop, as typed keys do.
