@@ -2,7 +2,7 @@
 // resource compiler can use them as captions; C++ code widens them with TOVANEL_WIDEN.
 #pragma once
 
-#define ABOUT_NOTICE_TEXT   "Velrano for Sql Server - salvage of SQL Server data files by Velrano."
+#define ABOUT_NOTICE_TEXT   "Velrano for Sql Server, made by Velrano."
 #define ABOUT_WEBSITE1_TEXT "https://www.velrano.example/"
 #define ABOUT_WEBSITE2_TEXT "https://support.velrano.example/"
 #define ABOUT_SALES_TEXT    "sales@velrano.example"

@@ -61,7 +61,15 @@ bool CSplashScreenEx::SetBitmap(const wchar_t* path) {
   }
 
   m_region = CreateRgnFromBitmap(m_bitmap, RGB(kSplashKeyR, kSplashKeyG, kSplashKeyB));
-  if (m_hWnd && m_region) ::SetWindowRgn(m_hWnd, m_region, TRUE);  // the window owns it from here
+  if (m_region) {
+    if (m_hWnd) {
+      ::SetWindowRgn(m_hWnd, m_region, TRUE);  // the window owns it from here
+    }
+    else {
+      ::DeleteObject(m_region);  // no window to take it
+      m_region = nullptr;
+    }
+  }
   return true;
 }
 
@@ -80,9 +88,8 @@ HRGN CSplashScreenEx::CreateRgnFromBitmap(HBITMAP bitmap, COLORREF key) {
   format.bmiHeader.biCompression = BI_RGB;
   const size_t stride = static_cast<size_t>(m_width) * 4;
   std::vector<uint8_t> pixels(stride * static_cast<size_t>(m_height));
-  HGDIOBJ old = ::SelectObject(memoryDc, bitmap);
-  // GetDIBits wants the bitmap not selected into a DC on some systems; select it out again first.
-  ::SelectObject(memoryDc, old);
+  // GetDIBits reads the bitmap through the memory DC; the bitmap itself must not be selected into
+  // a DC meanwhile, so it is not.
   const int rows = ::GetDIBits(memoryDc, bitmap, 0, static_cast<UINT>(m_height), pixels.data(),
                                &format, DIB_RGB_COLORS);
   ::DeleteDC(memoryDc);
@@ -113,6 +120,10 @@ void CSplashScreenEx::Show() {
   // Paint now: the caller keeps the thread busy while the splash shows, and a system whose fade
   // leaves the window unpainted would show it empty until then.
   ::UpdateWindow(m_hWnd);
+  // A system that copies painted windows to the screen while the thread looks at its queue (Wine)
+  // would otherwise keep the picture off the screen while the caller waits.
+  MSG pending;
+  ::PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE);
   if (m_timeOut != 0) SetTimer(kTimeOutTimer, m_timeOut);
 }
 
