@@ -8,6 +8,10 @@ namespace {
 constexpr uint8_t kGhostRecord = 0x1C;
 constexpr int16_t kTextImageIndexId = 255;   // 2000: the row of a table's text/image storage
 constexpr uint32_t kStatisticsOrHypothetical = 0x40 | 0x20;  // 2000 status bits of entries that are no index
+// 2005/2008: heaps, indexes and keys carry bit 0 of the status (1, 3, 11, 43, 75 in every fixture);
+// column statistics (the _WA_Sys_ entries) carry 2. A statistics entry is no index: scripting it as one
+// would create an index the database never had.
+constexpr uint8_t kIsIndex2005 = 0x01;
 
 // 2000 sysindexes: one entry per real index or heap row; the row count is filled in afterwards.
 void ParseSysIndexes2000Record(const ByteSpan& r) {
@@ -53,6 +57,7 @@ void ParseSysIdxStats2005Record(const ByteSpan& r) {
     if (length > 0 && !ReadUtf16Text(r, 47, length, entry.m_name)) return;
   }
   if (entry.m_indexId != 0 && entry.m_indexId != 1) {
+    if ((entry.m_status & kIsIndex2005) == 0) return;
     g_AllIndexes.AddTail(entry);
     return;
   }

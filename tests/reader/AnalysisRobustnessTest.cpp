@@ -112,11 +112,10 @@ TEST(Analysis, TakesOnlyTheSystemTablesOwnDataPages) {
   for (const auto& i : g_AllIndexes)
     if (i.m_objectId == products) indexIds.insert(i.m_indexId);
   size_t keys = 0;
+  // (Key columns of statistics entries stay in the list; no index entry stands for them.)
   for (const auto& k : g_IndexKeys)
-    if (k.m_objectId == products) {
-      ++keys;
-      EXPECT_TRUE(indexIds.count(k.m_indexId)) << k.m_indexId;
-    }
+    if (k.m_objectId == products && indexIds.count(k.m_indexId)) ++keys;
+  EXPECT_GT(keys, 0u);
   EXPECT_LT(keys, 20u);
 }
 

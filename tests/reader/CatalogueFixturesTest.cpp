@@ -115,12 +115,10 @@ void CheckKeysAndIndexes(const std::string& fixture, const _SYSOBJECTS& table, c
         columns.push_back(ColumnName(table.m_objectId, k.m_columnId));
     EXPECT_EQ(columns, Strings(key["columns"]));
   }
-  // Every index of ours is one of the reference's, or a statistics entry (2005/2008 keep those).
+  // Every index of ours is one of the reference's: no statistics entry is taken for an index.
   for (const auto& i : g_AllIndexes) {
     if (i.m_objectId != table.m_objectId || i.m_indexId < 1 || expectedNames.count(U8(i.m_name))) continue;
-    EXPECT_FALSE(g_Is2000) << "unexpected 2000 index " << U8(i.m_name);
-    EXPECT_EQ(i.m_status & 0x01, 0) << "unexpected index " << U8(i.m_name);
-    EXPECT_EQ(U8(i.m_name).rfind("_WA_Sys_", 0), 0u) << U8(i.m_name);
+    ADD_FAILURE() << "unexpected index " << U8(i.m_name) << " status " << int(i.m_status);
   }
 }
 

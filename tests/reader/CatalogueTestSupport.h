@@ -8,6 +8,7 @@
 #include "platform/File64.h"
 #include "platform/Pause.h"
 #include "reader/MdfRepair.h"
+#include "tests/support/Fixtures.h"
 
 // Records every call the reader makes on its host, in order.
 class RecordingSink : public IProgressSink {
@@ -33,7 +34,7 @@ inline void ResetAsOpenDoes() {
 inline bool AnalyseFile(const std::string& path, RecordingSink& sink) {
   SetPacing(false);
   ResetAsOpenDoes();
-  if (!g_MdfFile.Open(CString::FromUtf8(path))) return false;
+  if (!OpenDataFile(path)) return false;
   CMdf_Repair reader;
   reader.SetHost(&sink);
   g_AnalysisRunning = 1;

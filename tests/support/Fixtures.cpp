@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 std::string FixturePath(const std::string& relative) { return std::string(TOVANEL_FIXTURES) + "/" + relative; }
 
@@ -35,9 +36,20 @@ std::string MakeTempDir(const std::string& hint) {
   return dir.generic_u8string();
 }
 
+bool OpenDataFile(const std::string& path) {
+  const CString name = CString::FromUtf8(path);
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (g_MdfFile.Open(name)) return true;
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::u8path(path), error)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
 ScopedMdf::ScopedMdf(const std::string& path) {
   if (g_MdfFile.IsOpen()) g_MdfFile.Close();
-  m_ok = g_MdfFile.Open(CString::FromUtf8(path));
+  m_ok = OpenDataFile(path);
 }
 
 ScopedMdf::~ScopedMdf() {

@@ -13,6 +13,10 @@ std::string ReadWholeFile(const std::string& path);
 // A folder of its own under the temporary folder, created empty; removed by the caller if wanted.
 std::string MakeTempDir(const std::string& hint);
 
+// Opens path into g_MdfFile. The data file is opened exclusively, so a fixture that another test process
+// (a parallel build's suite) holds is waited for, up to 20 s, before the open counts as failed.
+bool OpenDataFile(const std::string& path);
+
 // Opens a fixture into g_MdfFile for the lifetime of the object (closing any file open before).
 class ScopedMdf {
  public:

@@ -1,0 +1,91 @@
+// Holding and ending a worker at its safe points (the portable part; the Windows worker thread and
+// its message pumping are tested under Wine in tests/gui).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "framework/WorkerControl.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+// A worker that counts its steps, with a safe point after each, until it is ended.
+struct CountingWorker {
+  CWorkerControl control;
+  std::atomic<int> steps{0};
+  std::atomic<bool> ended{false};
+  std::thread thread;
+
+  void Start() {
+    thread = std::thread([this] {
+      SetCurrentWorkerControl(&control);
+      try {
+        for (;;) {
+          steps.fetch_add(1);
+          std::this_thread::sleep_for(1ms);
+          WorkerSafePoint();
+        }
+      } catch (const CWorkerEnded&) {
+        ended = true;
+      }
+      SetCurrentWorkerControl(nullptr);
+    });
+  }
+  template <class Pred>
+  static bool WaitFor(Pred pred) {
+    for (int i = 0; i < 2000 && !pred(); ++i) std::this_thread::sleep_for(1ms);
+    return pred();
+  }
+};
+
+TEST(WorkerControl, SafePointOutsideAWorkerDoesNothing) {
+  ASSERT_EQ(CurrentWorkerControl(), nullptr);
+  EXPECT_NO_THROW(WorkerSafePoint());
+}
+
+TEST(WorkerControl, HeldWorkerMakesNoStepUntilReleasedThenEnds) {
+  CountingWorker worker;
+  worker.Start();
+  ASSERT_TRUE(CountingWorker::WaitFor([&] { return worker.steps > 5; }));
+
+  worker.control.RequestHold();
+  ASSERT_TRUE(CountingWorker::WaitFor([&] { return worker.control.IsHeld(); }));
+  int held = worker.steps;
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(worker.steps, held) << "a held worker went on";
+
+  worker.control.Release();
+  EXPECT_TRUE(CountingWorker::WaitFor([&] { return worker.steps > held + 5; }));
+  EXPECT_FALSE(worker.control.IsHeld());
+
+  worker.control.RequestEnd();
+  worker.thread.join();
+  EXPECT_TRUE(worker.ended);
+}
+
+TEST(WorkerControl, EndWakesAHeldWorker) {
+  CountingWorker worker;
+  worker.Start();
+  worker.control.RequestHold();
+  ASSERT_TRUE(CountingWorker::WaitFor([&] { return worker.control.IsHeld(); }));
+  worker.control.RequestEnd();
+  worker.thread.join();
+  EXPECT_TRUE(worker.ended);
+  EXPECT_FALSE(worker.control.IsHeld());
+}
+
+TEST(WorkerControl, ReleaseBeforeTheSafePointCancelsTheHoldAndResetClearsAnEnd) {
+  CWorkerControl control;
+  SetCurrentWorkerControl(&control);
+  control.RequestHold();
+  control.Release();
+  EXPECT_NO_THROW(WorkerSafePoint());  // returns at once: the hold was withdrawn
+  control.RequestEnd();
+  EXPECT_THROW(WorkerSafePoint(), CWorkerEnded);
+  control.Reset();
+  EXPECT_NO_THROW(WorkerSafePoint());
+  SetCurrentWorkerControl(nullptr);
+}
+}  // namespace
