@@ -57,6 +57,7 @@ BOOL CMainFrame::OnCreateClient(CREATESTRUCTW*, CCreateContext* context) {
 
 LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CREATE) return OnCreate(reinterpret_cast<CREATESTRUCTW*>(lParam));
+  if (msg == WM_TIMER) OnTimer(wParam);  // then the default handling
   if (msg == WM_DESTROY) g_pProgress = nullptr;
   return CFrameWnd::OnMessage(msg, wParam, lParam);
 }
