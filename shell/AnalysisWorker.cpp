@@ -50,5 +50,7 @@ unsigned CMainFrame::AnalysisThreadProc(void* param) {
     tree.SelectItem(root);
   }
   g_pAnalysisThread = nullptr;
+  // The commands' states follow at the frame's next idle time; a message makes sure there is one.
+  ::PostMessageW(::GetAncestor(tree.m_hWnd, GA_ROOT), WM_NULL, 0, 0);
   return 1;
 }

@@ -58,6 +58,8 @@ BOOL CMainFrame::OnCreateClient(CREATESTRUCTW*, CCreateContext* context) {
 LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CREATE) return OnCreate(reinterpret_cast<CREATESTRUCTW*>(lParam));
   if (msg == WM_TIMER) OnTimer(wParam);  // then the default handling
+  // A modal dialog or message box of this window is idle: the command states follow all the same.
+  if (msg == WM_ENTERIDLE) UpdateCommandStates();
   if (msg == WM_DESTROY) g_pProgress = nullptr;
   return CFrameWnd::OnMessage(msg, wParam, lParam);
 }
