@@ -7,7 +7,6 @@ bool AnotherCopyRuns() {
   HWND running = ::FindWindowW(nullptr, L" Velrano for Sql Server");
   if (!running) return false;
   ::SetForegroundWindow(running);
-  ::SetFocus(running);
   const wchar_t kNoticeTitle[] = L"  Velrano for Sql Server";
   if (!::FindWindowW(nullptr, kNoticeTitle))
     ::MessageBoxW(nullptr, L"Velrano for Sql Server is already running", kNoticeTitle,
