@@ -13,3 +13,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The T-SQL parsers the export tests run on the saved scripts (npm packages, pinned by the lock file).
+if ! command -v npm >/dev/null 2>&1; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends nodejs npm >/dev/null
+fi
+sqlparse_dir="$(cd "$(dirname "$0")/.." && pwd)/tests/export/sqlparse"
+if [ ! -d "$sqlparse_dir/node_modules/node-sql-parser" ] || [ ! -d "$sqlparse_dir/node_modules/@guanmingchiu/sqlparser-ts" ]; then
+  (cd "$sqlparse_dir" && npm ci --no-audit --no-fund --loglevel=error)
+fi

@@ -10,3 +10,4 @@ using ProbeArgs = std::vector<std::string>;
 int ProbePage(const ProbeArgs& args);
 int ProbeCatalog(const ProbeArgs& args);
 int ProbeRows(const ProbeArgs& args);
+int ProbeSave(const ProbeArgs& args);

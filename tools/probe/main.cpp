@@ -21,6 +21,7 @@ const Command kCommands[] = {
     {"page", ProbePage},
     {"catalog", ProbeCatalog},
     {"rows", ProbeRows},
+    {"save", ProbeSave},
 };
 
 int Run(const ProbeArgs& all) {

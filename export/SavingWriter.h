@@ -1,0 +1,72 @@
+// The script writers of a saving, run one after the other by the saving worker: the table scripts, the
+// keys, indexes and constraints, and the module scripts. They read the catalogue lists, g_SaveAll and
+// g_CheckedObjects, write into the output folder made by StartSaving (OutputLayout.h), show their
+// progress through the sink and pass a safe point between two writes.
+#pragma once
+
+#include <cstdint>
+
+#include "export/SaveProgress.h"
+#include "framework/String.h"
+#include "reader/ProgressSink.h"
+
+class ISavingControl;
+
+// How a saving run ended.
+enum class SavingOutcome {
+  kFinished,  // the writers ran (a data-file failure may have cut it short); SaveFailures.h tells what was lost
+  kEnded,     // the control ended it at a safe point; the files written so far stay
+};
+
+class CSavingWriter {
+ public:
+  explicit CSavingWriter(IProgressSink& sink) : m_progress(sink) {}
+
+  // The worker's steps after StartSaving: the fixed files, the tables, keys and constraints, the
+  // modules, then the last pauses with the overall bar at 100. The control (null: never held) is asked
+  // at every safe point.
+  SavingOutcome RunSaving(ISavingControl* control);
+
+  // --- Tables ---
+  // Every table to save: both scripts, their batch lines, g_ObjectsTotal for the whole saving.
+  void SaveTables();
+  // Appends the table's Create Table statement to its create script.
+  void WriteCreateTableScript(const CString& path, int32_t tableId, const CString& tableName);
+  // Appends one Insert per live record of the table (2005/2008 files) to its data script.
+  void SaveTableData(const CString& path, int32_t tableId, const CString& tableName);
+  // The Inserts of one data page; 2 when the table's row count was reached on it, else 0.
+  int WriteTableRowsAsInserts(const CString& path, int64_t page, int64_t tableId, const CString& tableName);
+
+  // --- Keys, indexes and constraints ---
+  void SaveKeysAndIndexes();
+  void SaveConstraints();
+  void SaveTableKeysAndIndexes(int64_t tableId);
+  // kind: 1 primary key, 2 index, 3 unique key.
+  void WriteKeyOrIndexScript(const CString& scriptPath, const CString& keyName, int64_t tableId, int kind);
+  void WriteForeignKeyScript(int64_t keyId, const CString& keyName, const CString& scriptPath);
+  void WriteCheckConstraintScript(int64_t constraintId, int64_t tableId, const CString& name,
+                                  const CString& scriptPath);
+
+  // --- Modules ---
+  void SaveProgrammability();
+  void WriteModuleScript(const CString& scriptPath, int32_t objectId);
+
+  CSaveProgress& Progress() { return m_progress; }
+  // Insert statements written by this writer so far, over every table.
+  int64_t InsertsWritten() const { return m_insertsWritten; }
+
+ private:
+  void ConstraintStep(const struct _SYSOBJECTS& object);
+  void ModuleStep(const struct _SYSOBJECTS& object, int kind, bool wholeDatabase);
+  void TableSteps(const struct _SYSOBJECTS& table);
+
+  CSaveProgress m_progress;
+  int64_t m_insertsWritten = 0;
+};
+
+// The literal that an Insert statement holds for one decoded cell of a 2005/2008 record.
+CString InsertValue(const uint8_t* page, const struct RecordCell& cell, const struct _SYSCOLUMNS& column);
+
+// A module kind of a type code: 0 procedure ("P ", "X "), 1 function ("FN", "IF", "TF"), 2 trigger
+// ("TR"), 3 view ("V "); -1 for every other code.
+int ModuleKindOf(const CString& typeCode);

@@ -1,0 +1,163 @@
+// The table data export: one Insert statement per live record of a table's data pages, each value a
+// literal that the server reads back as the stored value.
+#include "browser/CellText.h"
+#include "browser/ColumnTypeIds.h"
+#include "browser/PageRecords.h"
+#include "browser/RecordLoading.h"
+#include "export/KeyWorkLists.h"
+#include "export/OutputLayout.h"
+#include "export/SaveFailures.h"
+#include "export/SavingWriter.h"
+#include "export/SqlText.h"
+#include "platform/CodePage.h"
+#include "platform/File64.h"
+#include "reader/Bytes.h"
+#include "reader/MdfRepair.h"
+#include "reader/Page.h"
+
+namespace {
+CString HexLiteral(const uint8_t* bytes, size_t count) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::u16string text(u"0x");
+  for (size_t i = 0; i < count; ++i) {
+    text += static_cast<char16_t>(kHex[bytes[i] >> 4]);
+    text += static_cast<char16_t>(kHex[bytes[i] & 15]);
+  }
+  return text;
+}
+
+// Types whose text is a number in the script: written without quotes.
+bool IsNumericType(uint8_t type) {
+  switch (type) {
+    case kTypeTinyInt: case kTypeSmallInt: case kTypeInt: case kTypeBigInt: case kTypeReal: case kTypeFloat:
+    case kTypeMoney: case kTypeSmallMoney: case kTypeDecimal: case kTypeNumeric:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A formatter text as a literal of its type; an empty text (the bytes did not make a value) is NULL, so
+// the statement stays valid and no value is made up.
+CString TypedLiteral(uint8_t type, const CString& text) {
+  if (text.IsEmpty()) return CString("NULL");
+  if (IsNumericType(type)) return text;
+  return QuotedLiteral(text);
+}
+
+// A Unicode value as a literal: quoted as it is when the ANSI script can hold every character, else
+// N'...' pieces joined with NCHAR(code) for each character the code page lacks, so none becomes '?'.
+CString UnicodeLiteral(const CString& text) {
+  std::string ansi = UnicodeToAnsi(text);
+  if (AnsiToUnicode(ansi.data(), ansi.size()) == text) return QuotedLiteral(text);
+  CString literal, piece;
+  bool inPiece = false;
+  auto closePiece = [&] {
+    if (!inPiece) return;
+    if (!literal.IsEmpty()) literal += u'+';
+    literal += CString("N") + QuotedLiteral(piece);
+    piece.Empty();
+    inPiece = false;
+  };
+  for (char16_t c : text.str()) {
+    std::string one = UnicodeToAnsi(CString(&c, 1));
+    if (c != 0 && AnsiToUnicode(one.data(), one.size()) == CString(&c, 1)) {
+      piece += c;
+      inPiece = true;
+      continue;
+    }
+    closePiece();
+    if (!literal.IsEmpty()) literal += u'+';
+    literal += CString::Format("NCHAR(%u)", static_cast<unsigned>(c));
+  }
+  closePiece();
+  return literal;
+}
+
+// A sql_variant: the value of its base type, as a literal of that type; NULL where the base type is
+// one the formatter does not know.
+CString VariantLiteral(const uint8_t* page, const RecordCell& cell) {
+  if (cell.state != RecordCell::kValue || cell.length < 2) return CString("NULL");
+  uint8_t base = page[cell.offset];
+  CString text = FormatVariantValue(page, cell);
+  if (text.IsEmpty()) return CString("NULL");
+  if (base == kTypeBit) return text;
+  if (base == kTypeBinary || base == kTypeVarbinary) return CString("0x") + text;
+  return TypedLiteral(base, text);
+}
+}  // namespace
+
+// The literal of one column's value in a decoded record.
+CString InsertValue(const uint8_t* page, const RecordCell& cell, const _SYSCOLUMNS& column) {
+  const uint8_t type = column.m_typeId;
+  if (cell.state == RecordCell::kNull) return CString("NULL");
+  if (type == kTypeTimestamp) return CString("DEFAULT");  // the server fills it; a value is refused
+  if (type == kTypeText || type == kTypeNtext) return CString("''");  // the text lies outside the row
+  if (type == kTypeImage) return CString("NULL");
+  if (cell.state == RecordCell::kMissing) return CString("Null");
+  if (cell.state == RecordCell::kOffRow) return CString("NULL");  // a (max) value kept outside the row
+  switch (type) {
+    case kTypeBit:
+      return CString(cell.bit ? u" 1" : u" 0");
+    case kTypeBinary:
+    case kTypeVarbinary:
+      return HexLiteral(page + cell.offset, cell.length);
+    case kTypeXml:
+      return CString("'XML-DATA'");
+    case kTypeSqlVariant:
+      return VariantLiteral(page, cell);
+    case kTypeVarchar:
+      // An empty value is the empty string, not NULL.
+      return QuotedLiteral(cell.length == 0 ? CString() : FormatCellValue(page, cell, column, cell.length));
+    case kTypeNvarchar:
+      return UnicodeLiteral(cell.length == 0 ? CString() : FormatCellValue(page, cell, column, cell.length));
+    case kTypeNchar: {
+      CString text = FormatCellValue(page, cell, column, column.m_length);
+      return text.IsEmpty() ? CString("NULL") : UnicodeLiteral(text);
+    }
+    default:
+      return TypedLiteral(type, FormatCellValue(page, cell, column, column.m_length));
+  }
+}
+
+void CSavingWriter::SaveTableData(const CString& path, int32_t tableId, const CString& tableName) {
+  if (!g_Is2005 && !g_Is2008) return;
+  m_progress.ShowPath(path);
+  g_WorkIndexes.RemoveAll();
+  // The rows lie in the heap's or clustered index's in-row data unit; a large-object unit may come first.
+  const _SYSINDEXES* found = FindRowDataEntry(tableId);
+  if (!found) return;
+  g_WorkIndexes.AddTail(*found);
+  const _SYSINDEXES entry = *found;
+  try {
+    WalkTableDataPages(entry, [&](int64_t page) {
+      if (WriteTableRowsAsInserts(path, page, tableId, tableName) != 2) return true;
+      g_RowsExpected = 0;
+      g_RowsWritten = 0;
+      return false;
+    });
+  } catch (const CFileException&) {
+    NoteSaveFailure(path);  // a page that cannot be read ends this table's rows
+  }
+}
+
+int CSavingWriter::WriteTableRowsAsInserts(const CString& path, int64_t page, int64_t tableId,
+                                           const CString& tableName) {
+  std::vector<_SYSCOLUMNS> columns;
+  for (const _SYSCOLUMNS& c : g_AllColumns)
+    if (c.m_objectId == tableId) columns.push_back(c);
+  const RecordPlan plan = BuildRecordPlan(columns);
+  const CString head = CString("Insert into ") + DelimitedName(tableName) + " Values(";
+  int result = DecodePageRecords(page, plan, [&](const std::vector<RecordCell>& cells) {
+    CString statement = head;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (i > 0) statement += u',';
+      statement += InsertValue(g_PageBuffer, cells[i], plan.columns[i]);
+    }
+    statement += u')';
+    AppendScriptLine(path, statement);
+    ++m_insertsWritten;
+    return !m_progress.RowStep();
+  });
+  return result == kPageQuotaReached ? 2 : 0;
+}

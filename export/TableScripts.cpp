@@ -1,0 +1,111 @@
+// The table scripts: for every table to save, its create and data scripts and their batch lines; and
+// the Create Table statement itself.
+#include "browser/RecordLoading.h"
+#include "export/ColumnOrder.h"
+#include "export/FileNameForm.h"
+#include "export/OutputLayout.h"
+#include "export/SaveSelection.h"
+#include "export/SavingControl.h"
+#include "export/SavingWriter.h"
+#include "export/SqlText.h"
+#include "platform/TextFileWriter.h"
+#include "reader/Catalogue.h"
+#include "reader/SqlTypes.h"
+
+
+void CSavingWriter::SaveTables() {
+  m_progress.SetLabel(kLabelObjectType, CString("Tables"));
+  AppendBatchLine(CString("echo OFF. "), CString("Tables_Create.bat"));
+  AppendBatchLine(CString("cd Tables_Create"), CString("Tables_Create.bat"));
+  AppendBatchLine(CString("echo OFF. "), CString("Tables_Data.bat"));
+  AppendBatchLine(CString("cd Tables_Data"), CString("Tables_Data.bat"));
+
+  int programmability = 0;
+  for (const _SYSOBJECTS& o : g_AllObjects)
+    if (ModuleKindOf(o.m_type) >= 0) ++programmability;
+
+  if (g_SaveAll == 1) {
+    g_ObjectsTotal = static_cast<int>(g_UserTables.GetCount()) + programmability;
+    for (const _SYSOBJECTS& t : g_UserTables) TableSteps(t);
+    return;
+  }
+  g_ObjectsTotal += static_cast<int>(g_CheckedObjects.GetCount());
+  for (const _CheckeTable& checked : g_CheckedObjects) {
+    CString name = TableNameOfCaption(checked.m_caption);
+    for (const _SYSOBJECTS& t : g_UserTables)
+      if (t.m_name == name) TableSteps(t);
+  }
+}
+
+void CSavingWriter::TableSteps(const _SYSOBJECTS& table) {
+  m_progress.SetLabel(kLabelObjectName, table.m_name);
+  m_progress.CountedStep();
+  CString form = TableFileNameForm(table.m_name);
+  CString createName = GuardedFileName(form + "_Create.sql");
+  CString dataName = GuardedFileName(form + "_Data.sql");
+  CString createPath = JoinPath(g_TablesCreateFolder, createName);
+  CString dataPath = JoinPath(g_TablesDataFolder, dataName);
+
+  SavingSafePoint();
+  if (!CreateScriptWithLine(createPath, DatabaseLine())) return;
+  SavingSafePoint();
+  if (!CreateScriptWithLine(dataPath, DatabaseLine())) return;
+  int32_t tableId = static_cast<int32_t>(table.m_objectId);
+  WriteCreateTableScript(createPath, tableId, table.m_name);
+  m_progress.SetBar(kBarCurrent, 0);
+
+  for (const _SYSINDEXES& entry : g_TableIndexes)
+    if (entry.m_objectId == table.m_objectId) {
+      if (entry.m_rowCount != 0) {
+        g_RowsExpected = entry.m_rowCount;
+        g_RowsWritten = 0;
+        SaveTableData(dataPath, tableId, table.m_name);
+      }
+      break;
+    }
+
+  AppendBatchLine(g_SqlCmdPrefix + "\"" + createName + "\"", CString("Tables_Create.bat"));
+  AppendBatchLine(g_SqlCmdPrefix + "\"" + dataName + "\"", CString("Tables_Data.bat"));
+}
+
+namespace {
+CString SizePart(const _SYSCOLUMNS& c, const CString& typeName) {
+  switch (c.m_typeId) {
+    case 106:
+    case 108:
+      return CString::Format("(%d,%d) ", c.m_precision, c.m_scale);
+    case 41:
+    case 42:
+    case 43:
+      return CString::Format("(%d) ", c.m_scale);
+    case 165:  // varbinary: its length like a character type, so the values fit again
+    case 173:  // binary
+      if (c.m_length == -1) return CString("(max) ");
+      return CString::Format("(%d) ", c.m_length);
+    default:
+      break;
+  }
+  int d = GetDisplayLength(typeName, c.m_length);
+  if (d == -1) return CString("(max) ");
+  if (d == 0) return CString(" ");
+  return CString::Format("(%d) ", d);
+}
+}  // namespace
+
+void CSavingWriter::WriteCreateTableScript(const CString& path, int32_t tableId, const CString& tableName) {
+  m_progress.ShowPath(path);
+  g_TableColumns.RemoveAll();
+  for (const _SYSCOLUMNS& c : g_AllColumns)
+    if (c.m_objectId == static_cast<int64_t>(tableId)) g_TableColumns.AddTail(c);
+  if (!g_TableColumns.IsEmpty()) SortColumnsByOrder(g_TableColumns);
+
+  CString definitions;
+  for (const _SYSCOLUMNS& c : g_TableColumns) {
+    if (!definitions.IsEmpty()) definitions += u',';
+    CString typeName = GetTypeName(c);
+    definitions += DelimitedName(c.m_name) + u' ' + typeName + SizePart(c, typeName) + GetNullabilityText(c);
+  }
+  m_progress.ObjectStep();
+  CString statement = CString("Create Table ") + DelimitedName(tableName) + " (" + definitions + ")";
+  AppendScriptLine(path, WithCrLfLineEnds(statement));
+}

@@ -1,0 +1,58 @@
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/TextFileWriter.h"
+
+namespace {
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAndClose(int fd, const std::string& bytes) {
+  bool ok = WriteAll(fd, bytes);
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+}  // namespace
+
+bool PathExists(const CString& path) {
+  if (path.IsEmpty()) return false;
+  struct stat st;
+  return ::stat(path.ToUtf8().c_str(), &st) == 0;
+}
+
+bool MakeFolder(const CString& path) {
+  std::string p = path.ToUtf8();
+  if (::mkdir(p.c_str(), 0777) == 0) return true;
+  struct stat st;
+  return errno == EEXIST && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool WriteNewFile(const CString& path, const std::string& bytes) {
+  int fd = ::open(path.ToUtf8().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  return WriteAndClose(fd, bytes);
+}
+
+bool AppendToFile(const CString& path, const std::string& bytes, bool create) {
+  int flags = O_RDWR | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0);
+  int fd = ::open(path.ToUtf8().c_str(), flags, 0666);
+  if (fd < 0) return false;
+  return WriteAndClose(fd, bytes);
+}
+
+void MakeFileWritable(const CString& path) {
+  std::string p = path.ToUtf8();
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if ((st.st_mode & S_IWUSR) == 0) ::chmod(p.c_str(), (st.st_mode & 07777) | S_IWUSR);
+}

@@ -1,0 +1,56 @@
+#include <windows.h>
+
+#include "platform/TextFileWriter.h"
+
+namespace {
+LPCWSTR Wide(const CString& path) { return reinterpret_cast<LPCWSTR>(path.c_str()); }
+
+bool WriteAndClose(HANDLE h, const std::string& bytes) {
+  bool ok = true;
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(bytes.size() - done > 0x40000000 ? 0x40000000 : bytes.size() - done);
+    DWORD written = 0;
+    ok = ::WriteFile(h, bytes.data() + done, chunk, &written, nullptr) && written == chunk;
+    done += written;
+  }
+  if (!::CloseHandle(h)) ok = false;
+  return ok;
+}
+}  // namespace
+
+bool PathExists(const CString& path) {
+  if (path.IsEmpty()) return false;
+  return ::GetFileAttributesW(Wide(path)) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool MakeFolder(const CString& path) {
+  if (::CreateDirectoryW(Wide(path), nullptr)) return true;
+  DWORD attributes = ::GetFileAttributesW(Wide(path));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool WriteNewFile(const CString& path, const std::string& bytes) {
+  HANDLE h = ::CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  return WriteAndClose(h, bytes);
+}
+
+bool AppendToFile(const CString& path, const std::string& bytes, bool create) {
+  HANDLE h = ::CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, 0 /* no sharing */, nullptr,
+                           create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER zero = {};
+  if (!::SetFilePointerEx(h, zero, nullptr, FILE_END)) {
+    ::CloseHandle(h);
+    return false;
+  }
+  return WriteAndClose(h, bytes);
+}
+
+void MakeFileWritable(const CString& path) {
+  DWORD attributes = ::GetFileAttributesW(Wide(path));
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
+  ::SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_NORMAL);
+}

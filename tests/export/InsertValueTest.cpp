@@ -1,0 +1,80 @@
+// The literal an Insert holds for each kind of decoded cell: the values the server must read back as
+// stored (binary as hexadecimal, timestamp as DEFAULT, dates quoted, text that the code page lacks kept).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "browser/RecordDecoder.h"
+#include "export/SavingWriter.h"
+#include "reader/Page.h"
+
+namespace {
+struct Case {
+  const char* what;
+  uint8_t type;
+  int16_t length;  // declared length
+  std::vector<uint8_t> bytes;
+  RecordCell::State state;
+  const char* literal;
+  uint8_t scale = 0;
+};
+
+TEST(InsertValue, LiteralOfEachType) {
+  const Case cases[] = {
+      {"int", 56, 4, {5, 0, 0, 0}, RecordCell::kValue, "5"},
+      {"null", 56, 4, {}, RecordCell::kNull, "NULL"},
+      {"money", 60, 8, {0x10, 0x27, 0, 0, 0, 0, 0, 0}, RecordCell::kValue, "1.0000"},
+      {"smallmoney", 122, 4, {0x10, 0x27, 0, 0}, RecordCell::kValue, "1.0000"},
+      {"varchar with apostrophe", 167, 20, {'O', '\'', 'B', 'r'}, RecordCell::kValue, "'O''Br'"},
+      {"varchar with a line break and beyond ASCII", 167, 20, {'a', '\r', '\n', 0xE9}, RecordCell::kValue, "'a\r\n\xc3\xa9'"},
+      {"empty varchar is the empty string", 167, 20, {}, RecordCell::kValue, "''"},
+      {"varchar not located", 167, 20, {}, RecordCell::kMissing, "Null"},
+      {"varchar(max) outside the row", 167, -1, {1, 2, 3}, RecordCell::kOffRow, "NULL"},
+      {"nvarchar the code page holds", 231, 40, {'a', 0, 0xE9, 0}, RecordCell::kValue, "'a\xc3\xa9'"},
+      {"nvarchar the code page lacks", 231, 40, {'a', 0, 0x2D, 0x4E, '\'', 0, 'b', 0}, RecordCell::kValue,
+       "N'a'+NCHAR(20013)+N'''b'"},
+      {"binary", 173, 3, {0x00, 0xAB, 0x10}, RecordCell::kValue, "0x00AB10"},
+      {"varbinary", 165, 10, {0xFF, 0x01}, RecordCell::kValue, "0xFF01"},
+      {"empty varbinary", 165, 10, {}, RecordCell::kValue, "0x"},
+      {"timestamp", 189, 8, {1, 2, 3, 4, 5, 6, 7, 8}, RecordCell::kValue, "DEFAULT"},
+      {"image", 34, 16, {1}, RecordCell::kOffRow, "NULL"},
+      {"text", 35, 16, {1}, RecordCell::kOffRow, "''"},
+      {"xml", 241, -1, {1, 2}, RecordCell::kValue, "'XML-DATA'"},
+      {"date", 40, 3, {0x5B, 0x95, 0x0A}, RecordCell::kValue, "'1900-01-01'"},
+      {"smalldatetime", 58, 4, {0, 0, 0, 0}, RecordCell::kValue, "'01/01/1900 0:00:00'"},
+      {"time(0)", 41, 3, {0x10, 0x0E, 0x00}, RecordCell::kValue, "'01:00:00'"},
+      {"datetime of damage (outside the calendar)", 61, 8, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}, RecordCell::kValue, "NULL"},
+      {"sql_variant holding an int", 98, 8016, {56, 1, 7, 0, 0, 0}, RecordCell::kValue, "7"},
+      {"sql_variant holding a varchar", 98, 8016, {167, 1, 0x10, 0, 0, 0, 0, 0, 'h', 'i'}, RecordCell::kValue, "'hi'"},
+      {"sql_variant of an unknown base type", 98, 8016, {200, 1, 9}, RecordCell::kValue, "NULL"},
+  };
+  std::vector<uint8_t> page(kPageSize, 0);
+  for (const Case& c : cases) {
+    std::fill(page.begin(), page.end(), 0);
+    if (!c.bytes.empty()) std::memcpy(page.data() + 200, c.bytes.data(), c.bytes.size());
+    RecordCell cell;
+    cell.state = c.state;
+    cell.offset = 200;
+    cell.length = static_cast<uint16_t>(c.bytes.size());
+    _SYSCOLUMNS column;
+    column.m_typeId = c.type;
+    column.m_length = c.length;
+    column.m_scale = c.scale;
+    EXPECT_EQ(InsertValue(page.data(), cell, column).ToUtf8(), c.literal) << c.what;
+  }
+}
+
+TEST(InsertValue, BitIsABlankAndADigit) {
+  std::vector<uint8_t> page(kPageSize, 0);
+  RecordCell cell;
+  cell.state = RecordCell::kValue;
+  cell.bit = 1;
+  _SYSCOLUMNS column;
+  column.m_typeId = 104;
+  column.m_length = 1;
+  EXPECT_EQ(InsertValue(page.data(), cell, column).ToUtf8(), " 1");
+  cell.bit = 0;
+  EXPECT_EQ(InsertValue(page.data(), cell, column).ToUtf8(), " 0");
+}
+}  // namespace

@@ -1,0 +1,122 @@
+// Create Table statements and the table scripts' files, batch lines and counts.
+#include "export/OutputLayout.h"
+#include "export/SaveProgress.h"
+#include "export/SaveSelection.h"
+#include "export/SavingWriter.h"
+#include "tests/export/ExportTestSupport.h"
+
+namespace {
+class TableScriptsTest : public ExportTest {
+ protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    StartSaving();
+  }
+  SavingProgressRecorder m_sink;
+  CSavingWriter m_writer{m_sink};
+};
+
+TEST_F(TableScriptsTest, ColumnTypesSizesAndNullability) {
+  struct Column {
+    const char* name;
+    uint8_t type;
+    int16_t length;
+    uint8_t status, precision, scale;
+    const char* definition;
+  };
+  const Column columns[] = {
+      {"vc", 167, 50, 2, 0, 0, "[vc] varchar(50) Null"},
+      {"nvc", 231, 100, 1, 0, 0, "[nvc] nvarchar(50) Not Null"},
+      {"vmax", 167, -1, 0, 0, 0, "[vmax] varchar(max) Null"},
+      {"nvmax", 231, -1, 0, 0, 0, "[nvmax] nvarchar(max) Null"},
+      {"ch", 175, 10, 3, 0, 0, "[ch] char(10) Not Null"},
+      {"bin", 173, 16, 1, 0, 0, "[bin] binary(16) Not Null"},
+      {"vbin", 165, 200, 0, 0, 0, "[vbin] varbinary(200) Null"},
+      {"vbmax", 165, -1, 0, 0, 0, "[vbmax] varbinary(max) Null"},
+      {"i", 56, 4, 5, 10, 0, "[i] int Not Null"},
+      {"dt", 61, 8, 4, 23, 3, "[dt] datetime Unknown"},
+      {"b", 104, 1, 6, 1, 0, "[b] bit Unknown"},
+      {"d", 106, 9, 0, 18, 0, "[d] decimal(18,0) Null"},
+      {"n", 108, 5, 0, 9, 2, "[n] numeric(9,2) Null"},
+      {"t2", 42, 8, 0, 27, 7, "[t2] datetime2(7) Null"},
+      {"x]y", 200, 4, 0, 0, 0, "[x]]y] no such datatype exist Null"},
+  };
+  AddTable("Order Details", 7);
+  // Arrive in reverse column order; two columns share id 15 and keep their order.
+  for (int i = static_cast<int>(std::size(columns)) - 1; i >= 0; --i) {
+    const Column& c = columns[i];
+    AddColumn(7, c.name, static_cast<int16_t>(i + 1), c.type, c.length, c.status, c.precision, c.scale);
+  }
+  AddColumn(7, "same", 15, 56, 4, 1);
+  m_writer.SaveTables();
+  std::string expected = "Create Table [Order Details] (";
+  for (size_t i = 0; i < std::size(columns); ++i) expected += std::string(i ? "," : "") + columns[i].definition;
+  expected += ",[same] int Not Null)";
+  EXPECT_EQ(Lines("Tables_Create/Order_Details_Create.sql"),
+            (std::vector<std::string>{"Use [Shop]", expected, ""}));
+  EXPECT_EQ(Read("Tables_Data/Order_Details_Data.sql"), "Use [Shop]\r\n");  // row count 0: no data
+  EXPECT_EQ(Read("Tables_Create.bat"),
+            "echo OFF. \r\ncd Tables_Create\r\nsqlcmd -S localhost -i \"Order_Details_Create.sql\"\r\n");
+  EXPECT_EQ(Read("Tables_Data.bat"),
+            "echo OFF. \r\ncd Tables_Data\r\nsqlcmd -S localhost -i \"Order_Details_Data.sql\"\r\n");
+}
+
+TEST_F(TableScriptsTest, EmptyTableAndLineBreakInAName) {
+  AddTable("Empty", 1);
+  AddTable("Two\nLines", 2);
+  AddColumn(2, "a\nb", 1, 56);
+  m_writer.SaveTables();
+  EXPECT_EQ(Read("Tables_Create/Empty_Create.sql"), "Use [Shop]\r\nCreate Table [Empty] ()\r\n");
+  EXPECT_EQ(Read("Tables_Create/Two_Lines_Create.sql"),
+            "Use [Shop]\r\nCreate Table [Two\r\nLines] ([a\r\nb] int Not Null)\r\n");
+}
+
+TEST_F(TableScriptsTest, NamesNeverLeaveTheFolderOrTheBatchQuotes) {
+  // Names that would climb out of the folder, end the quotes, expand a variable or chain a command.
+  for (auto [name, id] : {std::pair{"..", 1}, {"../x", 2}, {"a\" & del *.* & \"", 3}, {"%PATH%", 4},
+                          {"a\r\nrd /s /q C:\\", 5}, {"CON", 6}, {"NUL.txt", 7}})
+    AddTable(name, id);
+  m_writer.SaveTables();
+  std::vector<std::string> lines = Lines("Tables_Create.bat");
+  ASSERT_EQ(lines.size(), 10u);
+  const char* files[] = {".._Create.sql", ".._x_Create.sql", "a__&_del__.__&___Create.sql",
+                         "_PATH__Create.sql", "a__rd__s__q_C___Create.sql", "CON_Create.sql", "_NUL.txt_Create.sql"};
+  for (size_t i = 0; i < std::size(files); ++i) {
+    EXPECT_EQ(lines[2 + i], std::string("sqlcmd -S localhost -i \"") + files[i] + "\"");
+    EXPECT_TRUE(Exists(std::string("Tables_Create/") + files[i])) << files[i];
+  }
+}
+
+TEST_F(TableScriptsTest, CheckedCaptionsAndCounts) {
+  AddTable("a(b)", 1);
+  AddTable("Twin", 2);
+  AddTable("Twin", 3);
+  AddTable("Procedures", 4);
+  AddColumn(2, "first", 1, 56);
+  AddColumn(3, "second", 1, 56);
+  AddObject("usp", 9, 0, "P ");
+  g_SaveAll = 0;
+  for (const char* caption : {"a(b)(12)", "Twin(5)", "Procedures(3)"})
+    g_CheckedObjects.AddTail(_CheckeTable{CString(caption)});
+  m_writer.SaveTables();
+  EXPECT_EQ(g_ObjectsTotal, 3);
+  EXPECT_EQ(m_sink.Of(kLabelObjects), (std::vector<std::string>{"1/3", "2/3", "3/3", "4/3"}));
+  EXPECT_EQ(m_sink.Of(kBarOverall), (std::vector<std::string>{"33", "66", "100", "133"}));
+  EXPECT_TRUE(Exists("Tables_Create/a(b)_Create.sql"));
+  EXPECT_TRUE(Exists("Tables_Create/Procedures_Create.sql"));
+  // The later of two tables of one name replaces the scripts; the batch file names it twice.
+  EXPECT_EQ(Lines("Tables_Create/Twin_Create.sql")[1], "Create Table [Twin] ([second] int Not Null)");
+  std::vector<std::string> lines = Lines("Tables_Data.bat");
+  EXPECT_EQ(lines[3], lines[4]);
+}
+
+TEST_F(TableScriptsTest, WholeDatabaseTotalCountsTablesAndModules) {
+  AddTable("A", 1);
+  for (auto [name, type] : {std::pair{"p", "P "}, {"x", "X "}, {"f", "FN"}, {"i", "IF"}, {"t", "TF"},
+                            {"r", "TR"}, {"v", "V "}, {"k", "PK"}, {"c", "C "}, {"lower", "p "}})
+    AddObject(name, 100, 0, type);
+  m_writer.SaveTables();
+  EXPECT_EQ(g_ObjectsTotal, 8);
+  EXPECT_EQ(g_ObjectsDone, 1);
+}
+}  // namespace

@@ -1,0 +1,75 @@
+// tovanel-probe save FILE OUTDIR [CAPTION ...]: the analysis of a data file and a whole saving into
+// OUTDIR (made when missing), without pauses. Without captions the whole database is saved, else the
+// checked items the captions name, as the tree gives them ("Orders(830)", "CustOrderHist",
+// "Procedures(7)"). Prints the counts as JSON; exits 0 when every file was written completely, 4 when
+// some could not be (listed under "failedFiles"), 2 for a refused file.
+#include <cstdio>
+
+#include "export/OutputLayout.h"
+#include "export/SaveFailures.h"
+#include "export/SaveProgress.h"
+#include "export/SaveSelection.h"
+#include "export/SavingWriter.h"
+#include "platform/File64.h"
+#include "platform/TextFileWriter.h"
+#include "reader/MdfRepair.h"
+#include "tools/probe/Json.h"
+#include "tools/probe/ProbeCommands.h"
+
+namespace {
+class QuietHost : public IProgressSink {
+ public:
+  void ShowMessage(const CString& text) override { m_message = text; }
+  CString m_message;
+};
+}  // namespace
+
+int ProbeSave(const ProbeArgs& args) {
+  if (args.size() < 2) {
+    std::fprintf(stderr, "usage: tovanel-probe save FILE OUTDIR [CAPTION ...]\n");
+    return 1;
+  }
+  if (!g_MdfFile.Open(CString::FromUtf8(args[0]))) {
+    std::fprintf(stderr, "cannot open %s\n", args[0].c_str());
+    return 1;
+  }
+  QuietHost host;
+  CMdf_Repair reader;
+  reader.SetHost(&host);
+  g_AnalysisRunning = 1;
+  reader.CheckFileVersion();
+  g_AnalysisRunning = 0;
+  if (!g_Is2000 && !g_Is2005 && !g_Is2008) {
+    std::fprintf(stderr, "%s\n", host.m_message.ToUtf8().c_str());
+    return 2;
+  }
+
+  CString outDir = CString::FromUtf8(args[1]);
+  if (!PathExists(outDir) && !MakeFolder(outDir)) {
+    std::fprintf(stderr, "cannot make %s\n", args[1].c_str());
+    return 1;
+  }
+  g_SavePath = EndsWithPathSeparator(outDir) ? outDir : outDir + kPathSeparator;
+  g_CheckedObjects.RemoveAll();
+  g_SaveAll = args.size() == 2 ? 1 : 0;
+  for (size_t i = 2; i < args.size(); ++i) g_CheckedObjects.AddTail(_CheckeTable{CString::FromUtf8(args[i])});
+  g_ObjectsDone = g_ObjectsTotal = 0;
+  ResetSaveFailures();
+
+  StartSaving();
+  CSavingWriter writer(NullProgressSink());
+  writer.RunSaving(nullptr);
+
+  JsonWriter json;
+  json.BeginObject()
+      .Key("database").Value(g_DbName)
+      .Key("saveAll").Value(g_SaveAll == 1)
+      .Key("objectsTotal").Value(static_cast<int64_t>(g_ObjectsTotal))
+      .Key("objectsSaved").Value(static_cast<int64_t>(g_ObjectsDone))
+      .Key("rowsWritten").Value(writer.InsertsWritten())
+      .Key("failedFiles").BeginArray();
+  for (const CString& f : SaveFailedFiles()) json.Value(f);
+  json.EndArray().Key("message").Value(SavingOutcomeMessage()).EndObject();
+  std::printf("%s\n", json.str().c_str());
+  return SaveFailureCount() == 0 ? 0 : 4;
+}
