@@ -164,7 +164,12 @@ void CFileSaving::OnBnClickedPause() {
   }
 }
 
-void CFileSaving::OnBnClickedCancel() { EndDialog(IDCANCEL); }
+void CFileSaving::OnBnClickedCancel() {
+  // Only a confirmed close request, which has ended the worker, sends it; nothing else may end the
+  // dialog under a running worker.
+  if (m_worker.IsRunning()) return;
+  EndDialog(IDCANCEL);
+}
 
 void CFileSaving::OnClose() {
   if (m_controlBusy || !AskAbort()) return;

@@ -251,9 +251,11 @@ TEST_F(FileSavingDialog, LabelsAndBarsMoveWhileTheWorkerWrites) {
   EXPECT_TRUE(WaitFor([&] { return TextOf(Item(kLabelObjects)).find(L'/') != std::wstring::npos; }, 15000));
   EXPECT_GT(Bar(kBarOverall), 0);
 
-  SetPacing(false);
-  EXPECT_EQ(WaitClosed(), IDOK);
-  EXPECT_EQ(g_SaveFinished, 1);
+  Click(IDC_SAVE_STOP);
+  HWND box = WaitQuestion();
+  ASSERT_NE(box, nullptr);
+  Answer(box, IDYES);
+  EXPECT_EQ(WaitClosed(3000), IDOK);
 }
 
 TEST_F(FileSavingDialog, PauseAndAStopAnsweredNoLeaveTheFilesOfAnUninterruptedSaving) {
@@ -345,6 +347,20 @@ TEST_F(FileSavingDialog, CloseRequestWhilePausedAnsweredYesEndsWithCancelAndLeav
   EXPECT_EQ(g_SavePaused, 0);
   EXPECT_EQ(g_SaveFinished, 0);
   EXPECT_EQ(g_pSavingThread, nullptr);
+  ExpectOnlyCompleteLines(ReadTree(m_dir));
+}
+
+TEST_F(FileSavingDialog, LostFilesAndAFailingDataFileEndTheSavingAsIncompleteNotTheProcess) {
+  // A folder where a script should be, and a data file whose every read fails.
+  fs::create_directories(fs::u8path(m_dir) / "CreateDatabase.sql");
+  g_MdfFile.Close();
+  Open();
+  const INT_PTR result = WaitClosed();
+  s_open = OpenDataFile(MdfPath("v655-pubs"));
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(g_pSavingThread, nullptr);
+  EXPECT_GE(SaveFailureCount(), 1);
+  EXPECT_NE(SavingOutcomeMessage(), CString("Saving Completed Successfully."));
   ExpectOnlyCompleteLines(ReadTree(m_dir));
 }
 
