@@ -4,6 +4,7 @@
 // the same file made without any window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
@@ -240,7 +241,9 @@ TEST_F(FileSavingDialog, LabelsAndBarsMoveWhileTheWorkerWrites) {
   OpenPacedAndWaitForRows();
   // The row step shows "written/expected" and moves the current bar; the path and object labels name
   // what is being written.
-  EXPECT_NE(TextOf(Item(kLabelSavedPath)).find(L"Tables_Data"), std::wstring::npos) << "path label";
+  std::wstring shownPath = TextOf(Item(kLabelSavedPath));
+  shownPath.erase(std::remove(shownPath.begin(), shownPath.end(), L' '), shownPath.end());  // a long path's break
+  EXPECT_NE(shownPath.find(L"Tables_Data"), std::wstring::npos) << "path label";
   EXPECT_FALSE(TextOf(Item(kLabelObjectName)).empty());
   EXPECT_FALSE(TextOf(Item(kLabelObjectType)).empty());
   const std::wstring firstRecords = TextOf(Item(kLabelRecords));
