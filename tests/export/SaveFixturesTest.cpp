@@ -116,6 +116,42 @@ std::vector<std::string> Statements(const std::string& text) {
   return out;
 }
 
+// Replays Import.bat the way cmd runs it, for the commands the batch files use: echo, cd into a folder
+// and CD.. (the directory stays changed after a CALL returns), CALL of a batch file of the current
+// directory, and sqlcmd lines, whose script must exist in the current directory. Returns the scripts
+// run, relative to the output folder, in order; a missing batch file or script is added as "MISSING ...".
+struct Replay {
+  std::vector<std::string> scripts;
+  std::string finalDir;
+};
+
+void ReplayBatch(const fs::path& root, fs::path& cwd, const std::string& batch, Replay& out, int depth = 0) {
+  if (depth > 4) return;
+  fs::path file = cwd / (batch + ".bat");
+  if (!fs::exists(file)) {
+    out.scripts.push_back("MISSING " + fs::relative(file, root).generic_string());
+    return;
+  }
+  for (std::string line : SplitCrLf(ReadWholeFile(file.string()))) {
+    if (line.empty() || line.compare(0, 4, "echo") == 0) continue;
+    if (line == "CD..") {
+      cwd = cwd.parent_path();
+    } else if (line.compare(0, 3, "cd ") == 0) {
+      cwd /= line.substr(3);
+    } else if (line.compare(0, 5, "CALL ") == 0) {
+      ReplayBatch(root, cwd, line.substr(5), out, depth + 1);
+    } else if (line.compare(0, 23, "sqlcmd -S localhost -i ") == 0) {
+      std::string script = line.substr(23);
+      if (script.size() >= 2 && script.front() == '"' && script.back() == '"') script = script.substr(1, script.size() - 2);
+      fs::path path = cwd / script;
+      out.scripts.push_back((fs::exists(path) ? "" : "MISSING ") + fs::relative(path, root).generic_string());
+    } else {
+      out.scripts.push_back("UNKNOWN " + line);
+    }
+  }
+  out.finalDir = fs::relative(cwd, root).generic_string();
+}
+
 struct ParserReport {
   bool ran = false;
   JsonValue result;
@@ -323,6 +359,33 @@ TEST_P(SaveFixture, WholeDatabase) {
   for (const JsonValue& refused : parsed.result["parsers"]["sqlparser-rs mssql"]["refused"].items)
     EXPECT_TRUE((refused["module"].text == "true")) << refused["file"].text << ": " << refused["sql"].text << " -- "
                                            << refused["error"].text;
+}
+
+TEST_P(SaveFixture, ImportBatchRunsEveryScriptOnceInReplayOrder) {
+  ASSERT_EQ(Save(), SavingOutcome::kFinished);
+  fs::path root = fs::u8path(m_dir), cwd = root;
+  Replay replay;
+  ReplayBatch(root, cwd, "Import", replay);
+  // The CD.. lines climb back after each CALL; only the last one, Triggers, is not followed by any.
+  EXPECT_EQ(fs::relative(cwd, root).generic_string(), "Programmability/Triggers");
+  std::vector<std::string> expectedOrder = {"CreateDatabase.sql", "Tables_Create/", "PrimaryKey/", "Indexes/",
+                                            "ForeignKey/", "UniqueKey/", "Constraints/", "Tables_Data/",
+                                            "Programmability/Procedure/", "Programmability/Function/",
+                                            "Programmability/View/", "Programmability/Triggers/"};
+  size_t stage = 0;
+  std::set<std::string> run;
+  for (const std::string& script : replay.scripts) {
+    EXPECT_EQ(script.find("MISSING"), std::string::npos) << script;
+    EXPECT_EQ(script.find("UNKNOWN"), std::string::npos) << script;
+    EXPECT_TRUE(run.insert(script).second) << "run twice: " << script;
+    while (stage < expectedOrder.size() && script.compare(0, expectedOrder[stage].size(), expectedOrder[stage]) != 0)
+      ++stage;
+    EXPECT_LT(stage, expectedOrder.size()) << "out of order: " << script;
+  }
+  std::set<std::string> sqlFiles;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file() && e.path().extension() == ".sql") sqlFiles.insert(fs::relative(e.path(), root).generic_u8string());
+  EXPECT_EQ(run, sqlFiles);
 }
 
 TEST_P(SaveFixture, SecondSavingIntoTheSameFolderDoublesBatchLines) {
