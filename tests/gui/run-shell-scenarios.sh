@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # Runs one group of the shell's command scenarios on Tovanel.exe under Wine: starts the program, lets
 # the driver act and check, and closes every copy again (no process is left running).
-# Usage: run-shell-scenarios.sh TOVANEL_EXE DRIVER_EXE GROUP (WINEPREFIX and DISPLAY from wine-env.sh)
+# Usage: run-shell-scenarios.sh TOVANEL_EXE DRIVER_EXE GROUP FIXTURE_DIR (WINEPREFIX, DISPLAY: wine-env.sh)
 set -uo pipefail
-exe=$1 driver=$2 group=$3
+exe=$1 driver=$2 group=$3 fixtures=$4
 source "$(dirname "$0")/../../scripts/wine-env.sh"
 if [ -z "${DISPLAY:-}" ]; then
   echo "no display: run scripts/test-all.sh, or source scripts/wine-env.sh and call start_display first" >&2
   exit 1
 fi
-fixtures=$(cd "$(dirname "$0")/../../../shared/fixtures/mdf" 2>/dev/null && pwd || echo /work/shared/fixtures/mdf)
 work=$(mktemp -d /tmp/tovanel-shell-XXXXXX)
 # Copies with mixed-case names: the tree's root shows the path upper-cased.
 cp "$fixtures/v655-nerddinner.mdf" "$work/NerdDinner.mdf"
