@@ -14,6 +14,7 @@ CProgressCtrl* g_pProgress = nullptr;
 
 namespace {
 // The status-bar panes: the message pane, the lock keys, and two blank panes whose strings set their widths.
+const UINT_PTR kBusyTimer = 3;
 const UINT kIndicators[] = {0, kIndicatorCaps, kIndicatorNum, kIndicatorScroll, ID_INDICATOR_SPACER,
                             ID_INDICATOR_STATUS};
 }  // namespace
@@ -92,6 +93,14 @@ void CMainFrame::OnUpdateSave(CCmdUI& ui) { ui.Enable(g_SaveEnabled != 0); }
 
 void CMainFrame::OnUpdateStatusPane(CCmdUI& ui) {
   ui.Enable(TRUE);
+  // While a worker runs nothing else may reach this thread's queue; a ticking timer keeps the states
+  // and this text following the work, also when it ends.
+  bool busy = g_AnalysisRunning || g_InsertionRunning || g_pAnalysisThread || g_pViewAnalysisThread || g_pRecordThread;
+  if (busy != m_busyTimerOn) {
+    if (busy) SetTimer(kBusyTimer, 250);
+    else KillTimer(kBusyTimer);
+    m_busyTimerOn = busy;
+  }
   const wchar_t* text = g_AnalysisRunning    ? L"Analysis is in progress, please wait....."
                         : g_InsertionRunning ? L"Insertion is in progress, please wait....."
                                              : L"";

@@ -66,6 +66,7 @@ class CMainFrame : public CFrameWnd {
 
   CWorkerThread m_analysisWorker;  // the worker behind g_pAnalysisThread
   bool m_asking = false;           // a command's question is open; a second command waits its turn
+  bool m_busyTimerOn = false;      // timer 3 ticks while work runs, so that idle updates keep coming
 };
 
 // The progress bar in the status bar, from the main frame's creation on.

@@ -10,6 +10,7 @@
 #include "browser/win/TovanelView.h"
 #include "export/KeyWorkLists.h"
 #include "export/SaveSelection.h"
+#include "export/win/FileSaving.h"
 #include "framework/win/MessageBox.h"
 #include "platform/File64.h"
 #include "platform/Pause.h"

@@ -1,15 +1,26 @@
-// The tree view's fill and the saving dialog are built on their own; until they join the program the
-// tree shows the file-path root alone and Save makes its folder and marker but writes nothing.
 #include "shell/ViewCalls.h"
 
+#include <vector>
+
 #include "browser/win/LeftView.h"
+#include "browser/win/LeftViewSaving.h"
+#include "export/win/FileSaving.h"
+#include "framework/win/Wnd.h"
 
-volatile int g_SaveFinished = 0;
+void ForgetTreeItems() {
+  g_TableHandles.RemoveAll();
+  g_LastShownItem = nullptr;
+}
 
-void FillObjectTree(CLeftView&) {}
+void ChooseSavingPath(CLeftView& view) {
+  std::vector<HTREEITEM> registered;
+  for (const _TableHandle& handle : g_TableHandles) registered.push_back(handle.m_hItem);
+  HWND owner = ::GetAncestor(view.m_hWnd, GA_ROOT);
+  ChooseSavingPathFromTree(owner, view.GetTreeCtrl(), view.m_programmabilityItem, registered);
+}
 
-void ForgetTreeItems() {}
-
-void ChooseSavingPath(CLeftView&) {}
-
-void RunSavingDialog(HWND) {}
+void RunSavingDialog(HWND parent) {
+  CWnd* parentWnd = CWnd::FromHandlePermanent(parent);
+  CFileSaving dialog(parentWnd);
+  dialog.DoModal();
+}

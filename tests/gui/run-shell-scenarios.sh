@@ -35,6 +35,8 @@ case $group in
   startup_and_exit)
     step startup-cancel
     step exit-no ;;
+  startup_open)
+    step startup-open "$accepted" ;;
   open_and_analyse)
     step startup-cancel
     step analyse "$accepted"

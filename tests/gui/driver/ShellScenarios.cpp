@@ -42,6 +42,13 @@ HWND RightPane(HWND main) { return ::GetDlgItem(::GetDlgItem(main, 59648), 59649
 HWND Progress(HWND main) { return ::GetDlgItem(::GetDlgItem(main, 59393), 1); }
 
 int TreeCount(HWND main) { return static_cast<int>(::SendMessageW(Tree(main), TVM_GETCOUNT, 0, 0)); }
+std::wstring FirstChildText(HWND main) {
+  auto root = reinterpret_cast<HTREEITEM>(::SendMessageW(Tree(main), TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  auto child = root ? reinterpret_cast<HTREEITEM>(::SendMessageW(Tree(main), TVM_GETNEXTITEM, TVGN_CHILD,
+                                                                 reinterpret_cast<LPARAM>(root)))
+                    : nullptr;
+  return child ? TreeItemText(Tree(main), child) : std::wstring();
+}
 std::wstring RootText(HWND main) {
   auto root = reinterpret_cast<HTREEITEM>(::SendMessageW(Tree(main), TVM_GETNEXTITEM, TVGN_ROOT, 0));
   return root ? TreeItemText(Tree(main), root) : std::wstring();
@@ -106,6 +113,14 @@ int Done() {
   return g_failures ? 1 : 0;
 }
 
+// The tree after an accepted file: the upper-cased path as root, Tables with its count first below it.
+void CheckFilledTree(HWND main, const std::wstring& path) {
+  Check(RootText(main) == Upper(path), "the tree's root is the upper-cased path (is \"" + Utf8(RootText(main)) + "\")");
+  Check(FirstChildText(main).rfind(L"Tables(", 0) == 0 && TreeCount(main) > 3,
+        "the tables appear under it (first child \"" + Utf8(FirstChildText(main)) + "\", " +
+            std::to_string(TreeCount(main)) + " items)");
+}
+
 int StartupCancel(HWND main) {
   HWND dialog = WaitForBrowse(main);
   if (!Check(dialog != nullptr, "the open-database dialog runs at start-up over the main window")) return Done();
@@ -130,9 +145,21 @@ int Analyse(HWND main, const std::wstring& path) {
   Check(StatusText(main) == L"Analysis is in progress, please wait.....", "pane 0 says the analysis runs");
   Check(!ButtonEnabled(main, ID_FILE_OPEN), "Open is unavailable during the analysis");
   Check(WaitAnalysisEnd(main), "the analysis ends");
-  Check(RootText(main) == Upper(path), "the tree's root is the upper-cased path (is \"" + Utf8(RootText(main)) + "\")");
+  CheckFilledTree(main, path);
   Check(!::IsWindowVisible(Progress(main)), "the progress bar is hidden again");
   Check(WaitFor([&] { return StatusText(main).empty(); }, 3000), "pane 0 is empty again");
+  return Done();
+}
+
+// The start-up dialog's Start: the tree view starts the analysis at its next tick.
+int StartupOpen(HWND main, const std::wstring& path) {
+  HWND dialog = WaitForBrowse(main);
+  if (!Check(dialog != nullptr, "the open-database dialog runs at start-up") || !ChoosePath(dialog, path)) return Done();
+  PressButton(dialog, IDC_START);
+  Check(WaitForWindowGone(dialog, 5000), "Start closes the dialog");
+  Check(WaitProgressShown(main), "the analysis starts by itself");
+  Check(WaitAnalysisEnd(main), "the analysis ends");
+  CheckFilledTree(main, path);
   return Done();
 }
 
@@ -143,7 +170,7 @@ int StopNo(HWND main, const std::wstring& path) {
   if (!box) return Done();
   PressButton(box, IDNO);
   Check(WaitAnalysisEnd(main), "after No the analysis goes on and ends");
-  Check(RootText(main) == Upper(path), "the tree's root is the path");
+  CheckFilledTree(main, path);
   return Done();
 }
 
@@ -262,6 +289,7 @@ int RunShellScenario(int argc, char** argv) {
   if (!Check(main != nullptr, "the main window appears")) return Done();
   if (name == "startup-cancel") return StartupCancel(main);
   if (name == "analyse") return Analyse(main, path);
+  if (name == "startup-open") return StartupOpen(main, path);
   if (name == "stop-no") return StopNo(main, path);
   if (name == "stop-yes") return StopYes(main, path);
   if (name == "exit-abort") return ExitAbort(main, path);
