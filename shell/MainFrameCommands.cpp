@@ -193,6 +193,10 @@ void CMainFrame::StopRecordLoad() {
   CWorkerThread* worker = g_pRecordThread;
   if (!worker) return;
   worker->Hold();
+  if (!g_InsertionRunning) {  // the load ended meanwhile: nothing left to abort
+    worker->Release();
+    return;
+  }
   int answer = ShowMessageBox("Data insertion is in Progress, do you want to abort ?",
                               MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL);
   if (answer != IDYES) {
@@ -287,7 +291,9 @@ void CMainFrame::OnAppAbout() {
 }
 
 void CMainFrame::OnClose() {
-  if (m_asking) return;
+  // A question of another command is open, or a modal dialog (the frame is disabled under it): the
+  // window cannot go while they still use it.
+  if (m_asking || !::IsWindowEnabled(m_hWnd)) return;
   AskingScope asking(m_asking);
   CWorkerThread* analysis = RunningAnalysisWorker();
   if (g_AnalysisRunning || (analysis && analysis->IsRunning())) {
