@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/WorkerControl.h"
 #include "platform/File64.h"
 #include "platform/Pause.h"
 #include "reader/AnalysisSteps.h"
@@ -32,6 +33,7 @@ struct ScanTarget {
 void ScanFileForPages(const std::vector<ScanTarget>& targets) {
   uint8_t buffer[kPageSize];
   for (uint64_t offset = 0; offset <= g_DbFileSize; offset += kPageSize) {
+    WorkerSafePoint();  // between two pages: an analysis may be held or ended here
     std::memset(buffer, 0, sizeof buffer);
     g_MdfFile.ReadAt(offset, buffer, kPageSize);
     if (buffer[kHeaderPageType] != 1) continue;
@@ -78,21 +80,30 @@ void ParseCatalogue() {
   // Objects, then the user tables among them.
   if (is2000) ListPagesFromIam(kSysObjectsIam2000);
   else ScanFileForPages({{34, 1, &g_ScanPageList}});
-  for (int64_t page : g_ScanPageList) CMdf_Repair::ParseSysObjectsPage(page);
+  for (int64_t page : g_ScanPageList) {
+    WorkerSafePoint();
+    CMdf_Repair::ParseSysObjectsPage(page);
+  }
   for (const _SYSOBJECTS& object : g_AllObjects) CMdf_Repair::CollectUserTable(object);
 
   // Columns of the user tables.
   EmptyPageLists();
   if (is2000) ListPagesFromIam(kSysColumnsIam2000);
   else ScanFileForPages({{41, 1, &g_ScanPageList}});
-  for (int64_t page : g_ScanPageList) CMdf_Repair::ParseSysColumnsPage(page);
+  for (int64_t page : g_ScanPageList) {
+    WorkerSafePoint();
+    CMdf_Repair::ParseSysColumnsPage(page);
+  }
 
   // Indexes; for 2005/2008 the rowsets and allocation units they join first, and the pages of the last
   // three tables found in the same scan.
   EmptyPageLists();
   if (is2000) {
     ListPagesFromIam(kSysIndexesIam2000);
-    for (int64_t page : g_ScanPageList) CMdf_Repair::ParseSysIndexesPage(page);
+    for (int64_t page : g_ScanPageList) {
+    WorkerSafePoint();
+    CMdf_Repair::ParseSysIndexesPage(page);
+  }
     SpreadRowCounts2000();
   } else {
     ScanFileForPages({{54, 1, &g_ScanPageList},
@@ -101,9 +112,18 @@ void ParseCatalogue() {
                       {55, 1, &g_IsColsPages},
                       {74, 1, &g_ObjRefPages},
                       {60, 1, &g_ObjValuePages}});
-    for (int64_t page : g_RowsetPages) CMdf_Repair::ParseSysRowsetsPage(page);
-    for (int64_t page : g_AllocUnitPages) CMdf_Repair::ParseSysAllocUnitsPage(page);
-    for (int64_t page : g_ScanPageList) CMdf_Repair::ParseSysIndexesPage(page);
+    for (int64_t page : g_RowsetPages) {
+    WorkerSafePoint();
+    CMdf_Repair::ParseSysRowsetsPage(page);
+  }
+    for (int64_t page : g_AllocUnitPages) {
+    WorkerSafePoint();
+    CMdf_Repair::ParseSysAllocUnitsPage(page);
+  }
+    for (int64_t page : g_ScanPageList) {
+    WorkerSafePoint();
+    CMdf_Repair::ParseSysIndexesPage(page);
+  }
   }
   for (const _SYSOBJECTS& table : g_UserTables) CMdf_Repair::CollectTableIndex(table);
 
@@ -115,11 +135,20 @@ void ParseCatalogue() {
   g_AllocUnits.RemoveAll();
 
   // Key columns, foreign-key references, definition texts (2005/2008; the lists are empty for 2000).
-  for (int64_t page : g_IsColsPages) CMdf_Repair::ParseSysIsColsPage(page);
+  for (int64_t page : g_IsColsPages) {
+    WorkerSafePoint();
+    CMdf_Repair::ParseSysIsColsPage(page);
+  }
   g_IsColsPages.RemoveAll();
-  for (int64_t page : g_ObjRefPages) CMdf_Repair::ParseObjectRefsPage(page);
+  for (int64_t page : g_ObjRefPages) {
+    WorkerSafePoint();
+    CMdf_Repair::ParseObjectRefsPage(page);
+  }
   g_ObjRefPages.RemoveAll();
-  for (int64_t page : g_ObjValuePages) CMdf_Repair::ParseSysObjValuesPage(page);
+  for (int64_t page : g_ObjValuePages) {
+    WorkerSafePoint();
+    CMdf_Repair::ParseSysObjValuesPage(page);
+  }
   g_ObjValuePages.RemoveAll();
 
   ReadColumnLayouts();
@@ -148,8 +177,10 @@ void CMdf_Repair::AnalyseDatabase() {
   }
 
   host.StopProgressTimer();
+  WorkerSafePoint();
   Pause(1000);
   host.SetProgressPos(100);
+  WorkerSafePoint();
   Pause(3000);
   host.ShowProgress(false);
   g_ProgressPos = 0;

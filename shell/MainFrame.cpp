@@ -14,6 +14,7 @@ CProgressCtrl* g_pProgress = nullptr;
 
 namespace {
 // The status-bar panes: the message pane, the lock keys, and two blank panes whose strings set their widths.
+const UINT_PTR kBusyTimer = 3;
 const UINT kIndicators[] = {0, kIndicatorCaps, kIndicatorNum, kIndicatorScroll, ID_INDICATOR_SPACER,
                             ID_INDICATOR_STATUS};
 }  // namespace
@@ -57,6 +58,9 @@ BOOL CMainFrame::OnCreateClient(CREATESTRUCTW*, CCreateContext* context) {
 
 LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CREATE) return OnCreate(reinterpret_cast<CREATESTRUCTW*>(lParam));
+  if (msg == WM_TIMER) OnTimer(wParam);  // then the default handling
+  // A modal dialog or message box of this window is idle: the command states follow all the same.
+  if (msg == WM_ENTERIDLE) UpdateCommandStates();
   if (msg == WM_DESTROY) g_pProgress = nullptr;
   return CFrameWnd::OnMessage(msg, wParam, lParam);
 }
@@ -89,6 +93,14 @@ void CMainFrame::OnUpdateSave(CCmdUI& ui) { ui.Enable(g_SaveEnabled != 0); }
 
 void CMainFrame::OnUpdateStatusPane(CCmdUI& ui) {
   ui.Enable(TRUE);
+  // While a worker runs nothing else may reach this thread's queue; a ticking timer keeps the states
+  // and this text following the work, also when it ends.
+  bool busy = g_AnalysisRunning || g_InsertionRunning || g_pAnalysisThread || g_pViewAnalysisThread || g_pRecordThread;
+  if (busy != m_busyTimerOn) {
+    if (busy) SetTimer(kBusyTimer, 250);
+    else KillTimer(kBusyTimer);
+    m_busyTimerOn = busy;
+  }
   const wchar_t* text = g_AnalysisRunning    ? L"Analysis is in progress, please wait....."
                         : g_InsertionRunning ? L"Insertion is in progress, please wait....."
                                              : L"";

@@ -6,6 +6,7 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/ProgressCtrl.h"
 #include "framework/win/StatusBar.h"
+#include "framework/win/WorkerThread.h"
 #include "shell/AlphaToolBar.h"
 #include "shell/MultiViewSplitter.h"
 
@@ -25,7 +26,24 @@ class CMainFrame : public CFrameWnd {
   CAlphaToolBar m_toolBar;
   CTovanelDoc* m_pDoc = nullptr;
 
+  // The commands (menu, toolbar, accelerators; Exit also from the close box).
+  void OnFileOpen();
+  void OnStop();
+  void OnSave();
+  void OnHelp();
+  void OnAppAbout();
+  void OnClose() override;
+
+  // The analysis worker started one second after Open; param is the CTovanelDoc. Empties the tree to
+  // the product root, checks the file's version (which runs the whole analysis for a supported file)
+  // and fills the tree under the file-path root; a refused file leaves the product root alone. Exit
+  // code 1.
+  static unsigned AnalysisThreadProc(void* param);
+
  protected:
+  bool OnCommand(UINT id) override;
+  // Timer 1: the one-shot that starts the analysis worker after Open.
+  void OnTimer(UINT_PTR id);
   int OnCreate(CREATESTRUCTW* cs);
   BOOL OnCreateClient(CREATESTRUCTW* cs, CCreateContext* context) override;
   void OnUpdateCommand(CCmdUI& ui) override;
@@ -35,6 +53,20 @@ class CMainFrame : public CFrameWnd {
   void OnUpdateStatusPane(CCmdUI& ui);
   void OnUpdateDisabledFileCmds(CCmdUI& ui) { ui.Enable(FALSE); }
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // The document of the frame, as the handlers reach the views through it.
+  CTovanelDoc* ActiveDoc();
+  // The analysis worker that runs (Open's or the tree view's start-up one), or null.
+  static CWorkerThread* RunningAnalysisWorker();
+  void StopAnalysis();
+  void StopRecordLoad();
+  // Empties the tree and the list (columns and rows); the list keeps its visibility.
+  void EmptyTreeAndList();
+
+  CWorkerThread m_analysisWorker;  // the worker behind g_pAnalysisThread
+  bool m_asking = false;           // a command's question is open; a second command waits its turn
+  bool m_busyTimerOn = false;      // timer 3 ticks while work runs, so that idle updates keep coming
 };
 
 // The progress bar in the status bar, from the main frame's creation on.

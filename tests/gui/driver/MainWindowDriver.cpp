@@ -1,7 +1,9 @@
 // Drives a running Tovanel.exe from outside, through its window tree, and asserts what the main window
 // shows right after start-up. Commands:
 //   check   waits for the main window and checks it; exit code 0 when every check passed
-//   close   asks the main window to close and waits for the program to end
+//   close   cancels the start-up dialog if it is open, asks the main window to close, answers the
+//           exit question Yes and waits for the program to end
+//   the scenarios of the shell's commands (ShellScenarios.cpp)
 #include <windows.h>
 #include <commctrl.h>
 #include <fcntl.h>
@@ -13,7 +15,9 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "tests/gui/driver/ProgramWindows.h"
 #include "tests/gui/driver/RemoteWindow.h"
+#include "tests/gui/driver/ShellScenarios.h"
 
 namespace {
 
@@ -28,14 +32,8 @@ void Check(bool ok, const std::string& what) {
 template <class T>
 std::string Str(T value) { return std::to_string(value); }
 
-HWND WaitForMainWindow(DWORD timeoutMs) {
-  for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
-    HWND main = ::FindWindowW(nullptr, kTitle);
-    if (main && ::IsWindowVisible(main)) return main;
-    ::Sleep(100);
-  }
-  return nullptr;
-}
+// The frame by its class: the open-database dialog carries the same title.
+HWND WaitForMainWindow(DWORD timeoutMs) { return WaitForMainFrame(timeoutMs); }
 
 // Direct children of parent, in z-order.
 std::vector<HWND> Children(HWND parent) {
@@ -159,19 +157,6 @@ int CommandCheck() {
   return g_failures ? 1 : 0;
 }
 
-int CommandClose() {
-  HWND main = ::FindWindowW(nullptr, kTitle);
-  if (!main) return 0;
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(main, &pid);
-  HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
-  ::PostMessageW(main, WM_CLOSE, 0, 0);
-  DWORD waited = process ? ::WaitForSingleObject(process, 10000) : WAIT_FAILED;
-  if (process) ::CloseHandle(process);
-  std::printf("%s\n", waited == WAIT_OBJECT_0 ? "closed" : "did not close");
-  return waited == WAIT_OBJECT_0 ? 0 : 1;
-}
-
 // A crash of the driver is a failure with a fixed code, never a hanging crash dialog.
 LONG WINAPI CrashFilter(EXCEPTION_POINTERS* info) {
   std::fprintf(stderr, "crash: exception 0x%08lx\n", static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode));
@@ -188,11 +173,12 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: tovanel_gui_driver check|close\n");
+    std::fprintf(stderr, "usage: tovanel_gui_driver check|close|SCENARIO [ARG]\n");
     return 2;
   }
   if (std::strcmp(argv[1], "check") == 0) return CommandCheck();
-  if (std::strcmp(argv[1], "close") == 0) return CommandClose();
+  int result = RunShellScenario(argc, argv);
+  if (result >= 0) return result;
   std::fprintf(stderr, "unknown command %s\n", argv[1]);
   return 2;
 }

@@ -1,0 +1,300 @@
+#include "tests/gui/driver/ShellScenarios.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "res/resource.h"
+#include "tests/gui/driver/ProgramWindows.h"
+#include "tests/gui/driver/RemoteWindow.h"
+
+namespace {
+
+const wchar_t kTitle[] = L" Velrano for Sql Server";
+const wchar_t kProduct[] = L"Velrano for Sql Server";
+const wchar_t kNoticeTitle[] = L"  Velrano for Sql Server";
+const ULONG_PTR kChooseTag = 0x544F5631;  // the open-database dialog's test hand-over of a path
+int g_failures = 0;
+
+bool Check(bool ok, const std::string& what) {
+  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+  if (!ok) ++g_failures;
+  return ok;
+}
+
+std::wstring Wide(const char* utf8) {
+  int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring out(n > 0 ? n - 1 : 0, L'\0');
+  if (n > 1) ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &out[0], n);
+  return out;
+}
+
+std::wstring Upper(std::wstring text) {
+  if (!text.empty()) ::CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
+  return text;
+}
+
+HWND Tree(HWND main) { return ::GetDlgItem(::GetDlgItem(main, 59648), 59648); }
+HWND RightPane(HWND main) { return ::GetDlgItem(::GetDlgItem(main, 59648), 59649); }
+HWND Progress(HWND main) { return ::GetDlgItem(::GetDlgItem(main, 59393), 1); }
+
+int TreeCount(HWND main) { return static_cast<int>(::SendMessageW(Tree(main), TVM_GETCOUNT, 0, 0)); }
+std::wstring FirstChildText(HWND main) {
+  auto root = reinterpret_cast<HTREEITEM>(::SendMessageW(Tree(main), TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  auto child = root ? reinterpret_cast<HTREEITEM>(::SendMessageW(Tree(main), TVM_GETNEXTITEM, TVGN_CHILD,
+                                                                 reinterpret_cast<LPARAM>(root)))
+                    : nullptr;
+  return child ? TreeItemText(Tree(main), child) : std::wstring();
+}
+std::wstring RootText(HWND main) {
+  auto root = reinterpret_cast<HTREEITEM>(::SendMessageW(Tree(main), TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  return root ? TreeItemText(Tree(main), root) : std::wstring();
+}
+bool ButtonEnabled(HWND main, UINT id) {
+  return ::SendMessageW(::GetDlgItem(main, 59392), TB_ISBUTTONENABLED, id, 0) != 0;
+}
+std::wstring StatusText(HWND main) { return StatusPaneText(::GetDlgItem(main, 59393), 0); }
+
+// True while another process holds the file without sharing.
+bool FileLocked(const std::wstring& path) {
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(file);
+    return false;
+  }
+  return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+HWND WaitForBrowse(HWND main) { return WaitForProgramDialog(main, kTitle, IDC_START, nullptr, 10000); }
+
+// Hands path to the open-database dialog as if chosen with Select, and checks what the dialog shows.
+bool ChoosePath(HWND dialog, const std::wstring& path) {
+  COPYDATASTRUCT data = {kChooseTag, static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)),
+                         const_cast<wchar_t*>(path.c_str())};
+  bool taken = ::SendMessageW(dialog, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) != 0;
+  Check(taken, "the dialog takes the chosen path");
+  Check(WindowText(::GetDlgItem(dialog, IDC_FILE_PATH)) == path, "the label shows the path as chosen");
+  Check(::IsWindowEnabled(::GetDlgItem(dialog, IDC_START)) != FALSE, "Start is enabled once a file is chosen");
+  return taken;
+}
+
+// Open, the path, Start; true once the dialog has closed.
+bool OpenAndStart(HWND main, const std::wstring& path) {
+  ::PostMessageW(main, WM_COMMAND, ID_FILE_OPEN, 0);
+  HWND dialog = WaitForBrowse(main);
+  if (!Check(dialog != nullptr, "Open shows the open-database dialog")) return false;
+  Check(!::IsWindowEnabled(::GetDlgItem(dialog, IDC_START)), "Start is disabled before a file is chosen");
+  if (!ChoosePath(dialog, path)) return false;
+  PressButton(dialog, IDC_START);
+  return Check(WaitForWindowGone(dialog, 5000), "Start closes the dialog");
+}
+
+// The analysis has ended: Open is available again.
+bool WaitAnalysisEnd(HWND main, DWORD timeoutMs = 30000) {
+  return WaitFor([&] { return ButtonEnabled(main, ID_FILE_OPEN) && !ButtonEnabled(main, ID_TOOL_STOP); }, timeoutMs);
+}
+
+bool WaitProgressShown(HWND main) {
+  return WaitFor([&] { return ::IsWindowVisible(Progress(main)) != FALSE; }, 10000);
+}
+
+HWND WaitForMessage(HWND main, const wchar_t* caption, const wchar_t* text, const std::string& what) {
+  HWND box = WaitForProgramDialog(main, caption, 0, text, 10000);
+  Check(box != nullptr, what);
+  return box;
+}
+
+int Done() {
+  std::printf("%d failed\n", g_failures);
+  return g_failures ? 1 : 0;
+}
+
+// The tree after an accepted file: the upper-cased path as root, Tables with its count first below it.
+void CheckFilledTree(HWND main, const std::wstring& path) {
+  Check(RootText(main) == Upper(path), "the tree's root is the upper-cased path (is \"" + Utf8(RootText(main)) + "\")");
+  Check(FirstChildText(main).rfind(L"Tables(", 0) == 0 && TreeCount(main) > 3,
+        "the tables appear under it (first child \"" + Utf8(FirstChildText(main)) + "\", " +
+            std::to_string(TreeCount(main)) + " items)");
+}
+
+int StartupCancel(HWND main) {
+  HWND dialog = WaitForBrowse(main);
+  if (!Check(dialog != nullptr, "the open-database dialog runs at start-up over the main window")) return Done();
+  Check(::IsZoomed(main) != FALSE, "the main window is shown maximised behind it");
+  Check(!::IsWindowEnabled(::GetDlgItem(dialog, IDC_START)), "Start is disabled");
+  PressButton(dialog, IDCANCEL);
+  Check(WaitForWindowGone(dialog, 5000), "Cancel closes the dialog");
+  Check(TreeCount(main) == 1 && RootText(main) == kProduct, "the tree shows only the product root");
+  Check(::GetDlgItem(RightPane(main), IDC_MESSAGE_PICTURE) != nullptr, "the right pane shows the picture pane");
+  Check(WaitFor([&] { return ButtonEnabled(main, ID_FILE_OPEN); }, 3000), "Open is available");
+  Check(!ButtonEnabled(main, ID_TOOL_STOP) && !ButtonEnabled(main, ID_TOOL_SAVE), "Stop and Save are not");
+  return Done();
+}
+
+int Analyse(HWND main, const std::wstring& path) {
+  if (!OpenAndStart(main, path)) return Done();
+  // Within the command: tree and list emptied, the picture pane shown; the worker starts a second later.
+  Check(TreeCount(main) == 0, "right after Start the tree is empty");
+  Check(::GetDlgItem(RightPane(main), IDC_MESSAGE_PICTURE) != nullptr, "the right pane shows the picture pane");
+  Check(FileLocked(path), "the file is open without sharing");
+  Check(WaitProgressShown(main), "the analysis runs and the progress bar shows");
+  Check(StatusText(main) == L"Analysis is in progress, please wait.....", "pane 0 says the analysis runs");
+  Check(!ButtonEnabled(main, ID_FILE_OPEN), "Open is unavailable during the analysis");
+  Check(WaitAnalysisEnd(main), "the analysis ends");
+  CheckFilledTree(main, path);
+  Check(!::IsWindowVisible(Progress(main)), "the progress bar is hidden again");
+  Check(WaitFor([&] { return StatusText(main).empty(); }, 3000), "pane 0 is empty again");
+  return Done();
+}
+
+// The start-up dialog's Start: the tree view starts the analysis at its next tick.
+int StartupOpen(HWND main, const std::wstring& path) {
+  HWND dialog = WaitForBrowse(main);
+  if (!Check(dialog != nullptr, "the open-database dialog runs at start-up") || !ChoosePath(dialog, path)) return Done();
+  PressButton(dialog, IDC_START);
+  Check(WaitForWindowGone(dialog, 5000), "Start closes the dialog");
+  Check(WaitProgressShown(main), "the analysis starts by itself");
+  Check(WaitAnalysisEnd(main), "the analysis ends");
+  CheckFilledTree(main, path);
+  return Done();
+}
+
+int StopNo(HWND main, const std::wstring& path) {
+  if (!OpenAndStart(main, path) || !Check(WaitProgressShown(main), "the analysis runs")) return Done();
+  ::PostMessageW(main, WM_COMMAND, ID_TOOL_STOP, 0);
+  HWND box = WaitForMessage(main, kProduct, L"Analysis is in Progress, do you want to abort ?", "Stop asks whether to abort");
+  if (!box) return Done();
+  PressButton(box, IDNO);
+  Check(WaitAnalysisEnd(main), "after No the analysis goes on and ends");
+  CheckFilledTree(main, path);
+  return Done();
+}
+
+int StopYes(HWND main, const std::wstring& path) {
+  if (!OpenAndStart(main, path) || !Check(WaitProgressShown(main), "the analysis runs")) return Done();
+  ::PostMessageW(main, WM_COMMAND, ID_TOOL_STOP, 0);
+  HWND box = WaitForMessage(main, kProduct, L"Analysis is in Progress, do you want to abort ?", "Stop asks whether to abort");
+  if (!box) return Done();
+  PressButton(box, IDYES);
+  Check(WaitForWindowGone(box, 5000), "the question closes");
+  Check(WaitFor([&] { return TreeCount(main) == 0 && !FileLocked(path); }, 5000),
+        "after Yes the tree is empty (no root) and the file is closed");
+  Check(WaitFor([&] { return ButtonEnabled(main, ID_FILE_OPEN) && StatusText(main).empty(); }, 3000),
+        "Open is available and pane 0 is empty");
+  Check(!::IsWindowVisible(Progress(main)), "the progress bar is hidden");
+  ::Sleep(1500);  // no analysis starts afterwards
+  Check(TreeCount(main) == 0, "the tree stays empty");
+  return Done();
+}
+
+int ExitAbort(HWND main, const std::wstring& path) {
+  if (!OpenAndStart(main, path) || !Check(WaitProgressShown(main), "the analysis runs")) return Done();
+  ::PostMessageW(main, WM_CLOSE, 0, 0);
+  HWND box = WaitForMessage(main, kProduct, L"Analysis is in Progress, do you want to abort? ",
+                            "Exit during the analysis asks whether to abort");
+  if (!box) return Done();
+  PressButton(box, IDYES);
+  HWND told = WaitForMessage(main, kProduct, L"Current Process Aborted By User.", "the abort is reported");
+  if (told) PressButton(told, IDOK);
+  Check(told && WaitForWindowGone(told, 5000), "the report closes");
+  Check(::IsWindow(main) && ::IsWindowVisible(main), "the main window stays open");
+  Check(TreeCount(main) == 0, "the tree is empty");
+  Check(FileLocked(path), "the file stays open until the next Open");
+  Check(WaitFor([&] { return ButtonEnabled(main, ID_FILE_OPEN); }, 3000), "Open is available");
+  return Done();
+}
+
+int ExitNo(HWND main) {
+  ::PostMessageW(main, WM_CLOSE, 0, 0);
+  HWND box = WaitForMessage(main, kProduct, L" Do you want to exit.", "Exit asks whether to exit");
+  if (!box) return Done();
+  PressButton(box, IDNO);
+  Check(WaitForWindowGone(box, 5000), "the question closes");
+  ::Sleep(300);
+  Check(::IsWindow(main) && ::IsWindowVisible(main), "after No the main window stays");
+  return Done();
+}
+
+int Refused(HWND main, const std::wstring& path) {
+  if (!OpenAndStart(main, path)) return Done();
+  HWND box = WaitForMessage(main, kProduct, L"Version of file is not appropriate, Please select right SQL file version",
+                            "the reader refuses the file with its message");
+  if (box) PressButton(box, IDOK);
+  Check(WaitAnalysisEnd(main), "the analysis ends");
+  Check(TreeCount(main) == 1 && RootText(main) == kProduct, "the tree keeps only the product root (has " +
+        std::to_string(TreeCount(main)) + ", root \"" + Utf8(RootText(main)) + "\")");
+  Check(!ButtonEnabled(main, ID_TOOL_SAVE), "Save stays unavailable");
+  Check(!FileLocked(path), "the refused file is closed");
+  return Done();
+}
+
+int CountNotices(HWND main, int expected) {
+  // Notices of other copies: any process's dialog with the two-blank title.
+  int count = 0;
+  for (HWND w = ::FindWindowExW(nullptr, nullptr, L"#32770", kNoticeTitle); w;
+       w = ::FindWindowExW(nullptr, w, L"#32770", kNoticeTitle))
+    if (::IsWindowVisible(w)) ++count;
+  (void)main;
+  return Check(count == expected, std::to_string(expected) + " notice(s) open (" + std::to_string(count) + ")") ? 0 : 1;
+}
+
+int Notice() {
+  HWND notice = nullptr;
+  WaitFor([&] { return (notice = ::FindWindowW(L"#32770", kNoticeTitle)) != nullptr; }, 15000);
+  if (!Check(notice != nullptr, "a second copy shows the notice titled with two blanks")) return Done();
+  Check(MessageBoxText(notice) == L"Velrano for Sql Server is already running", "its text says the program runs");
+  return Done();
+}
+
+int PressNotice() {
+  HWND notice = ::FindWindowW(L"#32770", kNoticeTitle);
+  if (!Check(notice != nullptr, "the notice is open")) return Done();
+  PressButton(notice, IDOK);
+  Check(WaitForWindowGone(notice, 5000), "the notice closes");
+  return Done();
+}
+
+// Cancels a dialog at start-up if one shows, then Exit, answered Yes; waits for the program's end.
+int CloseProgram() {
+  HWND main = ::FindWindowW(L"TovanelFrame", kTitle);
+  if (!main) return 0;
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(main, &pid);
+  HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (HWND dialog = FindProgramDialog(main, kTitle, IDC_START, nullptr)) {
+    PressButton(dialog, IDCANCEL);
+    WaitForWindowGone(dialog, 5000);
+  }
+  ::PostMessageW(main, WM_CLOSE, 0, 0);
+  if (HWND box = WaitForProgramDialog(main, kProduct, 0, L" Do you want to exit.", 10000)) PressButton(box, IDYES);
+  DWORD waited = process ? ::WaitForSingleObject(process, 10000) : WAIT_FAILED;
+  if (process) ::CloseHandle(process);
+  std::printf("%s\n", waited == WAIT_OBJECT_0 ? "closed" : "did not close");
+  return waited == WAIT_OBJECT_0 ? 0 : 1;
+}
+
+}  // namespace
+
+int RunShellScenario(int argc, char** argv) {
+  const std::string name = argv[1];
+  const std::wstring path = argc > 2 ? Wide(argv[2]) : std::wstring();
+  if (name == "close") return CloseProgram();
+  if (name == "notice") return Notice();
+  if (name == "press-notice") return PressNotice();
+  HWND main = WaitForMainFrame(20000);
+  if (!Check(main != nullptr, "the main window appears")) return Done();
+  if (name == "startup-cancel") return StartupCancel(main);
+  if (name == "analyse") return Analyse(main, path);
+  if (name == "startup-open") return StartupOpen(main, path);
+  if (name == "stop-no") return StopNo(main, path);
+  if (name == "stop-yes") return StopYes(main, path);
+  if (name == "exit-abort") return ExitAbort(main, path);
+  if (name == "exit-no") return ExitNo(main);
+  if (name == "refused") return Refused(main, path);
+  if (name == "count-notices") return CountNotices(main, argc > 2 ? std::atoi(argv[2]) : 0);
+  return -1;
+}

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs one group of the shell's command scenarios on Tovanel.exe under Wine: starts the program, lets
+# the driver act and check, and closes every copy again (no process is left running).
+# Usage: run-shell-scenarios.sh TOVANEL_EXE DRIVER_EXE GROUP FIXTURE_DIR (WINEPREFIX, DISPLAY: wine-env.sh)
+set -uo pipefail
+exe=$1 driver=$2 group=$3 fixtures=$4
+source "$(dirname "$0")/../../scripts/wine-env.sh"
+if [ -z "${DISPLAY:-}" ]; then
+  echo "no display: run scripts/test-all.sh, or source scripts/wine-env.sh and call start_display first" >&2
+  exit 1
+fi
+work=$(mktemp -d /tmp/tovanel-shell-XXXXXX)
+# Copies with mixed-case names: the tree's root shows the path upper-cased.
+cp "$fixtures/v655-nerddinner.mdf" "$work/NerdDinner.mdf"
+cp "$fixtures/v661-bookshop.mdf" "$work/Bookshop.mdf"
+chmod u+w "$work"/*.mdf
+accepted=$(winepath -w "$work/NerdDinner.mdf" 2>/dev/null)
+refused=$(winepath -w "$work/Bookshop.mdf" 2>/dev/null)
+
+export TOVANEL_TEST_AUTOMATION=1
+pids=()
+start_copy() { wine "$exe" >/dev/null 2>&1 & pids+=($!); }
+result=0
+step() { wine "$driver" "$@" || result=1; }
+
+# Waits up to $2 seconds for pid $1 to end; its exit code in $ended_code, 124 when it did not end.
+wait_end() {
+  ended_code=124
+  for _ in $(seq $(( $2 * 10 ))); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  if ! kill -0 "$1" 2>/dev/null; then wait "$1"; ended_code=$?; fi
+}
+
+start_copy
+case $group in
+  startup_and_exit)
+    step startup-cancel
+    step exit-no ;;
+  startup_open)
+    step startup-open "$accepted" ;;
+  open_and_analyse)
+    step startup-cancel
+    step analyse "$accepted"
+    step stop-no "$accepted" ;;
+  stop_yes_and_exit_abort)
+    step startup-cancel
+    step stop-yes "$accepted"
+    step exit-abort "$accepted" ;;
+  refused_file)
+    step startup-cancel
+    step refused "$refused" ;;
+  single_instance)
+    step startup-cancel
+    start_copy; second=${pids[-1]}
+    step notice
+    start_copy; third=${pids[-1]}
+    wait_end "$third" 15
+    if [ "$ended_code" = 0 ]; then echo "ok   a third copy ends with code 0 while the notice is open"
+    else echo "FAIL a third copy did not end with code 0 ($ended_code)"; result=1; fi
+    step count-notices 1
+    step press-notice
+    wait_end "$second" 10
+    if [ "$ended_code" = 0 ]; then echo "ok   the second copy ends with code 0 after its notice"
+    else echo "FAIL the second copy did not end with code 0 ($ended_code)"; result=1; fi ;;
+  *) echo "unknown group $group" >&2; result=1 ;;
+esac
+
+wine "$driver" close || result=1
+# Every copy ends; one that does not within 10 s is ended and fails the test.
+for pid in "${pids[@]}"; do
+  wait_end "$pid" 10
+  if [ "$ended_code" = 124 ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; result=1; echo "FAIL a copy was left running"; fi
+done
+rm -rf "$work"
+exit $result
