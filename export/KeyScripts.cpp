@@ -1,5 +1,6 @@
 // Primary keys, indexes and unique keys: the drivers that pick the tables and constraints to save, and
 // the statement writer of a key or index.
+#include "export/KeyStatements.h"
 #include "export/KeyWorkLists.h"
 #include "export/OutputLayout.h"
 #include "export/SaveSelection.h"
@@ -10,26 +11,10 @@
 CList<_SysIndexKeys> g_WorkIndexKeys;
 
 namespace {
-const _SYSOBJECTS* FirstObjectWithId(int64_t id) {
-  for (const _SYSOBJECTS& o : g_AllObjects)
-    if (o.m_objectId == id) return &o;
-  return nullptr;
-}
-
 const _SYSOBJECTS* FirstObjectNamed(const CString& name) {
   for (const _SYSOBJECTS& o : g_AllObjects)
     if (o.m_name == name) return &o;
   return nullptr;
-}
-
-CString ColumnName(int64_t tableId, int16_t columnId, bool* found) {
-  for (const _SYSCOLUMNS& c : g_AllColumns)
-    if (c.m_objectId == tableId && c.m_columnId == columnId) {
-      *found = true;
-      return c.m_name;
-    }
-  *found = false;
-  return CString();
 }
 
 bool NamedByKeyObject(const CString& indexName) {
@@ -125,54 +110,11 @@ void CSavingWriter::SaveTableKeysAndIndexes(int64_t tableId) {
 void CSavingWriter::WriteKeyOrIndexScript(const CString& scriptPath, const CString& keyName, int64_t tableId,
                                           int kind) {
   m_progress.ShowPath(scriptPath);
-  const _SYSOBJECTS* table = FirstObjectWithId(tableId);
-  CString tableName = table ? table->m_name : CString();
-  const _SYSOBJECTS* keyObject = FirstObjectNamed(keyName);
-  CString keyType = keyObject ? keyObject->m_type : CString();
-
-  int16_t indexId = 0;
-  uint8_t status = 0;
-  for (const _SYSINDEXES& entry : g_AllIndexes)
-    if (entry.m_objectId == tableId && entry.m_name == keyName) {
-      indexId = entry.m_indexId;
-      status = entry.m_status;
-      break;
-    }
-
-  CString head;
-  bool isIndex = false;
-  if (keyType == "PK") {
-    head = CString("Alter Table ") + DelimitedName(tableName) + " Add Constraint " + DelimitedName(keyName) +
-           " Primary Key(";
-  } else if (keyType == "UQ") {
-    head = CString("Alter Table ") + DelimitedName(tableName) + " Add Constraint " + DelimitedName(keyName) +
-           " Unique(";
-  } else if (kind == 2) {
-    isIndex = true;
-    head = CString(status == 11 ? "Create Unique Index " : "Create Index ") + DelimitedName(keyName) + " On " +
-           DelimitedName(tableName) + "(";
-  } else {
-    return;
-  }
-
-  g_WorkIndexKeys.RemoveAll();
-  for (const _SysIndexKeys& key : g_IndexKeys)
-    if (key.m_objectId == tableId && key.m_indexId == indexId) g_WorkIndexKeys.AddTail(key);
+  KeyOrIndexTarget target = FindKeyOrIndexTarget(tableId, keyName);
+  KeyForm form = KeyFormOf(target.keyType, kind == 2);
+  if (form == KeyForm::kNone) return;
+  CString head = KeyStatementHead(form, target.tableName, keyName, target.status, StatementStyle::kScript);
+  KeyColumnText columns = CollectKeyColumns(tableId, target.indexId, form == KeyForm::kIndex, StatementStyle::kScript);
   if (g_WorkIndexKeys.IsEmpty()) return;
-
-  // Included columns are no key columns: they follow the key list as Include(...), indexes only.
-  CString keyColumns, included;
-  for (const _SysIndexKeys& key : g_WorkIndexKeys) {
-    bool found = false;
-    CString name = ColumnName(tableId, key.m_columnId, &found);
-    if (!found) continue;
-    CString& list = key.m_included ? included : keyColumns;
-    if (key.m_included && !isIndex) continue;
-    if (!list.IsEmpty()) list += u',';
-    list += DelimitedName(name);
-    if (!key.m_included && key.m_descending) list += " DESC";
-  }
-  CString statement = head + keyColumns + ")";
-  if (!included.IsEmpty()) statement += CString(" Include(") + included + ")";
-  AppendScriptLine(scriptPath, statement);
+  AppendScriptLine(scriptPath, KeyStatement(head, columns));
 }

@@ -1,6 +1,7 @@
 // Procedures, functions, triggers and views: one script per module with its stored text, one batch line.
 #include "export/DefinitionBytes.h"
 #include "export/FileNameForm.h"
+#include "export/KeyStatements.h"
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
 #include "export/SaveSelection.h"
@@ -100,17 +101,6 @@ void CSavingWriter::WriteModuleScript(const CString& scriptPath, int32_t objectI
     }
   }
 
-  const std::u16string& all = text.str();
-  const std::u16string crLf(u"\r\n");
-  size_t at = 0;
-  while (all.compare(at, 2, crLf) == 0) at += 2;
-  for (;;) {
-    size_t end = all.find(crLf, at);
-    std::u16string line = all.substr(at, end == std::u16string::npos ? std::u16string::npos : end - at);
-    for (char16_t& c : line)
-      if (c == u'\t') c = u' ';
-    if (!AppendScriptLine(scriptPath, CString(line))) return;
-    if (end == std::u16string::npos) break;
-    at = end + 2;
-  }
+  for (const CString& line : DefinitionLines(text))
+    if (!AppendScriptLine(scriptPath, line)) return;
 }
