@@ -101,11 +101,13 @@ class CLeftView : public CTreeView {
   void ShowForeignKeyDdl(int64_t keyId, const CString& name);
   void ShowKeyOrIndexDdl(int64_t tableId, const CString& name);
 
-  // --- Saving (browser/win/LeftViewSaving.cpp) ---
-  // Asks for the destination folder and starts the saving.
+  // --- Saving (browser/win/LeftViewSaving.cpp, user-interface thread) ---
+  // The Save command's choice: g_SaveAll and g_CheckedObjects from the checks, then the folder browser;
+  // g_SavePathChosen is 1 afterwards exactly when g_SavePath names an output folder made for this saving.
   void ChooseSavingPath();
-  // Collects the checked items into g_CheckedObjects / g_SaveAll.
-  void CollectCheckedObjects();
+  // Refills g_CheckedObjects from the checked items of g_TableHandles; 1 when the whole database is to
+  // be saved (the list left empty), 2 when only the checked items are.
+  int CollectCheckedObjects();
 
   // The list of the document's list pane, or null before it exists.
   CListCtrl* ListControl();

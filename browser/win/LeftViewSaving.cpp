@@ -3,6 +3,7 @@
 
 #include <shlobj.h>
 
+#include "browser/win/LeftView.h"
 #include "export/SaveSelection.h"
 #include "platform/LocalTime.h"
 #include "reader/MdfRepair.h"
@@ -62,4 +63,23 @@ void ChooseSavingPathFromTree(HWND owner, const CTreeCtrl& tree, HTREEITEM progr
     ::MessageBoxW(owner, L"Saving path doesn't exist, select another path for saving ", g_ProductName,
                   MB_OK | MB_ICONINFORMATION);
   }
+}
+
+// --- The tree view's own members ---
+
+namespace {
+std::vector<HTREEITEM> RegisteredItems() {
+  std::vector<HTREEITEM> items;
+  items.reserve(g_TableHandles.GetCount());
+  for (const _TableHandle& handle : g_TableHandles) items.push_back(handle.m_hItem);
+  return items;
+}
+}  // namespace
+
+int CLeftView::CollectCheckedObjects() {
+  return CollectCheckedTreeObjects(GetTreeCtrl(), m_programmabilityItem, RegisteredItems());
+}
+
+void CLeftView::ChooseSavingPath() {
+  ChooseSavingPathFromTree(m_hWnd, GetTreeCtrl(), m_programmabilityItem, RegisteredItems());
 }

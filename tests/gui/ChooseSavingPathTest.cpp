@@ -7,16 +7,21 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "browser/win/LeftView.h"
 #include "browser/win/LeftViewSaving.h"
 #include "export/SaveSelection.h"
 #include "framework/win/TreeCtrl.h"
 #include "platform/File64.h"
 #include "reader/MdfRepair.h"
+#include "res/resource.h"
+#include "shell/MainFrame.h"
+#include "shell/TovanelDoc.h"
 #include "shell/ProductStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/Fixtures.h"
@@ -257,6 +262,75 @@ TEST_F(SavingTree, ShellFolderBrowserChoosesTheFolderOrIsCancelled) {
     EXPECT_EQ(path.compare(0, expected.size(), expected), 0) << path;
     EXPECT_TRUE(fs::is_directory(fs::u8path(path))) << path;
   }
+}
+
+// The program's own tree view, filled from a real analysed file: its registered items and Programmability
+// folder decide what a saving saves.
+TEST(LeftViewSaving, FilledTreeOfARealFileSavesTheCheckedTablesOrTheWholeDatabase) {
+  InitProductStrings();
+  INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
+  ::InitCommonControlsEx(&controls);
+  CTovanelDoc doc;
+  CCreateContext context;
+  context.m_pCurrentDoc = &doc;
+  context.m_pNewViewClass = &CLeftView::classCLeftView;
+  auto* frame = new CMainFrame;  // deletes itself with its window
+  ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, &context));
+  frame->InitialUpdateFrame();
+  ASSERT_NE(doc.m_pLeftView, nullptr);
+  CLeftView& view = *doc.m_pLeftView;
+  view.KillTimer(CLeftView::kStartupTimer);  // no start-up analysis here
+
+  ScopedMdf mdf(MdfPath("v655-pubs"));
+  ASSERT_TRUE(mdf.ok());
+  CMdf_Repair reader;
+  reader.SetHost(&NullProgressSink());
+  g_AnalysisRunning = 1;
+  reader.CheckFileVersion();
+  g_AnalysisRunning = 0;
+  view.ResetToFileRoot(CString("Z:\\data\\pubs.mdf"));
+  view.FillTree();
+  CTreeCtrl& tree = view.GetTreeCtrl();
+  ASSERT_GT(g_TableHandles.GetCount(), 3u);
+
+  std::vector<std::string> tableCaptions;
+  for (HTREEITEM t = tree.GetChildItem(view.m_tablesItem); t; t = tree.GetNextSiblingItem(t))
+    tableCaptions.push_back(tree.GetItemText(t).ToUtf8());
+  ASSERT_EQ(tableCaptions.size(), g_UserTables.GetCount());
+
+  const std::string dir = MakeTempDir("leftview-saving");
+  g_pickedFolder = dir;
+  SetSavingFolderPicker(&PickFolder);
+  g_SavePathChosen = 0;
+
+  // Tables checked (and with it every table): the tables' captions, not the folder's.
+  view.OnCheckBoxClick(view.m_tablesItem);
+  view.ChooseSavingPath();
+  EXPECT_EQ(g_SaveAll, 0);
+  // Every table's caption as the tree shows it, in catalogue order (the tree itself is sorted).
+  std::vector<std::string> listed = CheckedCaptions(), shown = tableCaptions;
+  std::sort(listed.begin(), listed.end());
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(listed, shown);
+  std::vector<std::string> catalogueOrder, listedNames;
+  for (const _SYSOBJECTS& table : g_UserTables) catalogueOrder.push_back(table.m_name.ToUtf8());
+  for (const std::string& caption : CheckedCaptions())
+    listedNames.push_back(TableNameOfCaption(CString::FromUtf8(caption)).ToUtf8());
+  EXPECT_EQ(listedNames, catalogueOrder);
+  EXPECT_EQ(g_SavePathChosen, 1);
+
+  // Programmability too: the whole database, the list empty.
+  view.OnCheckBoxClick(view.m_programmabilityItem);
+  EXPECT_EQ(view.CollectCheckedObjects(), 1);
+  view.ChooseSavingPath();
+  EXPECT_EQ(g_SaveAll, 1);
+  EXPECT_TRUE(CheckedCaptions().empty());
+
+  SetSavingFolderPicker(nullptr);
+  frame->DestroyWindow();
+  g_TableHandles.RemoveAll();
+  std::error_code ignored;
+  fs::remove_all(fs::u8path(dir), ignored);
 }
 
 }  // namespace
