@@ -38,6 +38,37 @@ bool PumpWhileWorking(Done done, DWORD timeoutMs) {
   return done();
 }
 
+// Answers every message box of this process with OK from a thread of its own, for message boxes that
+// the user-interface thread itself shows (its modal loop keeps the test's thread inside).
+class MessageBoxAnswerer {
+ public:
+  MessageBoxAnswerer() : m_thread(::CreateThread(nullptr, 0, &MessageBoxAnswerer::Run, this, 0, nullptr)) {}
+  ~MessageBoxAnswerer() {
+    m_stop = true;
+    ::WaitForSingleObject(m_thread, INFINITE);
+    ::CloseHandle(m_thread);
+  }
+  int Count() const { return m_count; }
+
+ private:
+  static DWORD WINAPI Run(void* self) {
+    auto* me = static_cast<MessageBoxAnswerer*>(self);
+    HWND last = nullptr;
+    while (!me->m_stop) {
+      if (HWND box = ::FindWindowW(L"#32770", nullptr)) {
+        if (box != last) me->m_count++;
+        last = box;
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+      }
+      ::Sleep(20);
+    }
+    return 0;
+  }
+  volatile bool m_stop = false;
+  volatile int m_count = 0;
+  HANDLE m_thread;
+};
+
 class LeftViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -373,6 +404,22 @@ TEST_F(LeftViewTest, TableClickLoadsTheRecordsOnTheWorker) {
   // A table without rows shows its columns and no rows.
   m_view->OnItemClick(Child(m_view->m_tablesItem, "CustomerDemographics(0)"), TVHT_ONITEMLABEL);
   ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 10000));
+  EXPECT_EQ(List().GetColumnCount(), 2);
+  EXPECT_EQ(List().GetItemCount(), 0);
+
+  // The data file fails while records load: the load ends as usual, the columns stay, the failure is
+  // told once the worker has ended, and the process goes on.
+  MessageBoxAnswerer answerer;
+  intptr_t handle = g_MdfFile.m_hFile;
+  g_MdfFile.m_hFile = -1;
+  m_view->OnItemClick(region, TVHT_ONITEMLABEL);
+  bool ended = PumpWhileWorking([] { return !g_pRecordThread; }, 10000);
+  PumpWhileWorking([&] { return answerer.Count() > 0; }, 5000);
+  g_MdfFile.m_hFile = handle;
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(answerer.Count(), 1);
+  EXPECT_EQ(g_InsertionRunning, 0);
+  EXPECT_FALSE(g_pProgress->IsWindowVisible());
   EXPECT_EQ(List().GetColumnCount(), 2);
   EXPECT_EQ(List().GetItemCount(), 0);
 }
