@@ -489,5 +489,13 @@ TEST_F(LeftViewTest, KeyIndexAndModuleClicksShowTheirDefinitions) {
   ASSERT_EQ(flags, static_cast<UINT>(TVHT_ONITEMRIGHT));
   ClickAt(right);
   EXPECT_EQ(Tree().GetSelectedItem(), primaryKeys);
+  // Below the last item: nothing either.
+  Tree().Expand(details, TVE_COLLAPSE);
+  POINT below = {20, client.bottom - 3};
+  Tree().HitTest(below, &flags);
+  ASSERT_EQ(flags, static_cast<UINT>(TVHT_NOWHERE));
+  HTREEITEM selected = Tree().GetSelectedItem();  // collapsing moved it up to the table
+  ClickAt(below);
+  EXPECT_EQ(Tree().GetSelectedItem(), selected);
 }
 }  // namespace
