@@ -18,6 +18,9 @@ HTREEITEM g_LastShownItem = nullptr;
 namespace {
 const wchar_t kProductRoot[] = L"Velrano for Sql Server";
 
+CWorkerThread s_recordWorker;
+CWorkerThread s_startupAnalysis;
+
 bool BeginsWithAny(const CString& caption, std::initializer_list<const char*> words) {
   for (const char* w : words)
     if (CaptionBeginsWith(caption, w)) return true;
@@ -113,16 +116,19 @@ void CLeftView::StartShowTableRecords(HTREEITEM item) {
   g_InsertionRunning = 1;
   Pause(500);
   if (list) list->DeleteAllItems();
-  static CWorkerThread recordWorker;
-  if (!recordWorker.Start(&CLeftView::RecordThreadProc, this, &g_pRecordThread)) g_InsertionRunning = 0;
+  // A worker that has cleared its reference is past its last message: let it finish its return.
+  while (s_recordWorker.IsRunning()) ::Sleep(1);
+  if (!s_recordWorker.Start(&CLeftView::RecordThreadProc, this, &g_pRecordThread)) {
+    g_InsertionRunning = 0;
+    g_LastShownItem = nullptr;
+  }
 }
 
 void CLeftView::OnTimer(UINT_PTR id) {
   if (id == kStartupTimer) {
     if (g_StartFromDialog != 1) return;
     KillTimer(kStartupTimer);
-    static CWorkerThread startupAnalysis;
-    startupAnalysis.Start(&CLeftView::AnalysisThreadProc, GetDocument(), &g_pViewAnalysisThread);
+    s_startupAnalysis.Start(&CLeftView::AnalysisThreadProc, GetDocument(), &g_pViewAnalysisThread);
   } else if (id == kRecordTimer) {
     if (!g_pRecordThread) {
       KillTimer(kRecordTimer);  // the worker was ended before it could stop its timer

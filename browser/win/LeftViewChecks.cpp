@@ -23,8 +23,11 @@ bool CLeftView::IsBold(HTREEITEM item) { return (GetTreeCtrl().GetItemState(item
 void CLeftView::SetListedState(HTREEITEM item, int stateImage, bool bold) {
   if (!IsListed(item)) return;
   CTreeCtrl& tree = GetTreeCtrl();
-  tree.SetItemState(item, INDEXTOSTATEIMAGEMASK(stateImage), TVIS_STATEIMAGEMASK);
-  tree.SetItemState(item, bold ? TVIS_BOLD : 0, TVIS_BOLD);
+  // One change of both bits, and none when they are already so: each change makes the control lay
+  // out and repaint the item.
+  const UINT mask = TVIS_STATEIMAGEMASK | TVIS_BOLD;
+  UINT wanted = INDEXTOSTATEIMAGEMASK(stateImage) | (bold ? TVIS_BOLD : 0);
+  if ((tree.GetItemState(item, mask) & mask) != wanted) tree.SetItemState(item, wanted, mask);
 }
 
 void CLeftView::CheckTreeItem(HTREEITEM item) { SetListedState(item, kChecked, true); }
@@ -71,8 +74,10 @@ BOOL CLeftView::AnyChildBold(HTREEITEM item) {
 
 void CLeftView::UpdateAncestorBold(HTREEITEM item) {
   CTreeCtrl& tree = GetTreeCtrl();
-  for (HTREEITEM up = tree.GetParentItem(item); up; up = tree.GetParentItem(up))
-    tree.SetItemState(up, AnyChildBold(up) ? TVIS_BOLD : 0, TVIS_BOLD);
+  for (HTREEITEM up = tree.GetParentItem(item); up; up = tree.GetParentItem(up)) {
+    UINT bold = AnyChildBold(up) ? TVIS_BOLD : 0;
+    if ((tree.GetItemState(up, TVIS_BOLD) & TVIS_BOLD) != bold) tree.SetItemState(up, bold, TVIS_BOLD);
+  }
 }
 
 void CLeftView::OnCheckBoxClick(HTREEITEM item) {

@@ -1,0 +1,501 @@
+// The object tree in the real main window: filled by the start-up analysis of a real file, its check
+// boxes and bold marks, a table click that loads the records on the worker, and key and module clicks
+// that show definitions in the list pane.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "browser/DdlPreview.h"
+#include "browser/MemoryGrid.h"
+#include "browser/ObjectTreeModel.h"
+#include "browser/RecordLoading.h"
+#include "browser/win/LeftView.h"
+#include "browser/win/TovanelView.h"
+#include "framework/win/WinText.h"
+#include "platform/File64.h"
+#include "reader/MdfRepair.h"
+#include "res/resource.h"
+#include "shell/MainFrame.h"
+#include "shell/ShellState.h"
+#include "shell/TovanelDoc.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+// Dispatches messages until done() or timeoutMs, waking at once for the messages a worker sends (a
+// record load sends thousands, one at a time).
+template <class Done>
+bool PumpWhileWorking(Done done, DWORD timeoutMs) {
+  DWORD start = ::GetTickCount();
+  while (!done() && ::GetTickCount() - start < timeoutMs) {
+    PumpWaitingMessages();
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, 5, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+  return done();
+}
+
+// Answers every message box of this process with OK from a thread of its own, for message boxes that
+// the user-interface thread itself shows (its modal loop keeps the test's thread inside).
+class MessageBoxAnswerer {
+ public:
+  MessageBoxAnswerer() : m_thread(::CreateThread(nullptr, 0, &MessageBoxAnswerer::Run, this, 0, nullptr)) {}
+  ~MessageBoxAnswerer() {
+    m_stop = true;
+    ::WaitForSingleObject(m_thread, INFINITE);
+    ::CloseHandle(m_thread);
+  }
+  int Count() const { return m_count; }
+
+ private:
+  static DWORD WINAPI Run(void* self) {
+    auto* me = static_cast<MessageBoxAnswerer*>(self);
+    HWND last = nullptr;
+    while (!me->m_stop) {
+      if (HWND box = ::FindWindowW(L"#32770", nullptr)) {
+        if (box != last) me->m_count++;
+        last = box;
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+      }
+      ::Sleep(20);
+    }
+    return 0;
+  }
+  volatile bool m_stop = false;
+  volatile int m_count = 0;
+  HANDLE m_thread;
+};
+
+class LeftViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    g_StartFromDialog = 0;
+    m_context.m_pCurrentDoc = &m_doc;
+    m_context.m_pNewViewClass = &CLeftView::classCLeftView;
+    m_frame = new CMainFrame;
+    ASSERT_TRUE(m_frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, &m_context));
+    m_frame->InitialUpdateFrame();
+    m_frame->MoveWindow(0, 0, 1000, 700);
+    m_frame->ShowWindow(SW_SHOW);
+    PumpFor(30);
+    ASSERT_NE(m_doc.m_pLeftView, nullptr);
+    m_view = m_doc.m_pLeftView;
+  }
+  void TearDown() override {
+    PumpUntil([] { return !g_pRecordThread && !g_pViewAnalysisThread; }, 20000);
+    if (m_frame && m_frame->m_hWnd) m_frame->DestroyWindow();
+    g_StartFromDialog = g_InsertionRunning = g_SaveEnabled = g_AnalysisRunning = 0;
+    g_TableHandles.RemoveAll();
+    g_LastShownItem = nullptr;
+    g_MdfPath.Empty();
+    if (g_MdfFile.IsOpen()) g_MdfFile.Close();
+    ClearCatalogueLists();
+  }
+
+  // The start-up analysis of fixture: the file opened as the start-up dialog leaves it, then timer 1
+  // sees the dialog's OK and the tree view's worker analyses and fills. Message boxes are answered.
+  void StartupAnalysis(const std::string& fixture) {
+    if (g_MdfFile.IsOpen()) g_MdfFile.Close();
+    ClearCatalogueLists();
+    ASSERT_TRUE(OpenDataFile(MdfPath(fixture)));
+    g_MdfPath = CString::FromUtf8(MdfPath(fixture));
+    g_AnalysisRunning = 1;
+    g_StartFromDialog = 1;
+    bool started = false;
+    ASSERT_TRUE(PumpUntil([&] {
+      if (HWND box = ::FindWindowW(L"#32770", nullptr)) {
+        if (box != m_lastBox) m_messageBoxes++;
+        m_lastBox = box;
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+      }
+      if (g_pViewAnalysisThread) started = true;
+      return started && !g_pViewAnalysisThread;
+    }, 30000));
+    g_StartFromDialog = 0;
+    PumpFor(20);
+  }
+
+  CTreeCtrl& Tree() { return m_view->GetTreeCtrl(); }
+  std::vector<HTREEITEM> Children(HTREEITEM item) {
+    std::vector<HTREEITEM> out;
+    for (HTREEITEM c = Tree().GetChildItem(item); c; c = Tree().GetNextSiblingItem(c)) out.push_back(c);
+    return out;
+  }
+  std::vector<std::string> Captions(HTREEITEM item) {
+    std::vector<std::string> out;
+    for (HTREEITEM c : Children(item)) out.push_back(Caption(c));
+    return out;
+  }
+  std::string Caption(HTREEITEM item) { return Tree().GetItemText(item).ToUtf8(); }
+  HTREEITEM Child(HTREEITEM item, const std::string& caption) {
+    for (HTREEITEM c : Children(item))
+      if (Caption(c) == caption) return c;
+    ADD_FAILURE() << "no child " << caption << " under " << Caption(item);
+    return nullptr;
+  }
+  int StateImage(HTREEITEM item) { return static_cast<int>(Tree().GetItemState(item, TVIS_STATEIMAGEMASK) >> 12); }
+  bool Bold(HTREEITEM item) { return (Tree().GetItemState(item, TVIS_BOLD) & TVIS_BOLD) != 0; }
+  bool Expanded(HTREEITEM item) { return (Tree().GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; }
+  CListCtrl& List() { return m_doc.m_pListView->m_list; }
+  int ShownRightView() {
+    int id = -1;
+    m_frame->m_splitter.GetCurrentView(0, 1, &id);
+    return id;
+  }
+  std::vector<std::string> ListRows(int column = 0) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < List().GetItemCount(); ++i) rows.push_back(List().GetItemText(i, column).ToUtf8());
+    return rows;
+  }
+  std::string ColumnCaption(int column) {
+    wchar_t text[256] = {};
+    LVCOLUMNW c = {};
+    c.mask = LVCF_TEXT;
+    c.pszText = text;
+    c.cchTextMax = 256;
+    List().SendMessage(LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&c));
+    return FromW(text).ToUtf8();
+  }
+  // A real left click at point: the button-up is queued first, so the control's own handling ends
+  // its mouse tracking at once.
+  void ClickAt(POINT p) {
+    Tree().PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    Tree().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    PumpFor(10);
+  }
+  // The middle of the item's text, or a point left of it on its check box.
+  POINT TextPoint(HTREEITEM item) {
+    RECT r;
+    *reinterpret_cast<HTREEITEM*>(&r) = item;
+    Tree().SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  POINT CheckBoxPoint(HTREEITEM item) {
+    RECT r;
+    *reinterpret_cast<HTREEITEM*>(&r) = item;
+    Tree().SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+    return POINT{r.left - 8, (r.top + r.bottom) / 2};
+  }
+  void CheckBoxClick(HTREEITEM item) { m_view->OnItemClick(item, TVHT_ONITEMSTATEICON); }
+
+  // The tree under item holds the model node's children: same captions, in the model's order except
+  // for the sorted folders, whose children are compared as sets.
+  void ExpectSameTree(HTREEITEM item, const ObjectTreeNode& node, bool sorted) {
+    std::vector<std::string> shown = Captions(item), model;
+    for (const ObjectTreeNode& c : node.children) model.push_back(c.caption.ToUtf8());
+    std::vector<std::string> shownSet = shown, modelSet = model;
+    if (sorted) {
+      std::sort(shownSet.begin(), shownSet.end());
+      std::sort(modelSet.begin(), modelSet.end());
+    }
+    ASSERT_EQ(shownSet, modelSet) << "under " << Caption(item);
+    for (size_t i = 0; i < node.children.size(); ++i) {
+      const ObjectTreeNode& c = node.children[i];
+      HTREEITEM shownItem = Children(item)[sorted ? std::find(shown.begin(), shown.end(), c.caption.ToUtf8()) - shown.begin() : i];
+      EXPECT_EQ(StateImage(shownItem), c.listed ? 1 : 0) << c.caption.ToUtf8();
+      EXPECT_EQ(m_view->IsListed(shownItem), c.listed) << c.caption.ToUtf8();
+      bool sortsChildren = c.kind == TreeItemKind::kTablesFolder || c.kind == TreeItemKind::kProceduresFolder ||
+                           c.kind == TreeItemKind::kFunctionsFolder || c.kind == TreeItemKind::kTriggersFolder ||
+                           c.kind == TreeItemKind::kViewsFolder;
+      ExpectSameTree(shownItem, c, sortsChildren);
+    }
+  }
+
+  CTovanelDoc m_doc;
+  CCreateContext m_context;
+  CMainFrame* m_frame = nullptr;
+  CLeftView* m_view = nullptr;
+  int m_messageBoxes = 0;
+  HWND m_lastBox = nullptr;
+};
+
+TEST_F(LeftViewTest, StartupAnalysisFillsTheTreeOfARealFile) {
+  // Without the start-up dialog's OK, timer 1 starts nothing.
+  PumpFor(1100);
+  EXPECT_EQ(g_pViewAnalysisThread, nullptr);
+  EXPECT_EQ(Tree().GetCount(), 1u);
+
+  StartupAnalysis("v655-northwind");
+  HTREEITEM root = Tree().GetRootItem();
+  EXPECT_EQ(Caption(root), g_MdfPath.ToUtf8());
+  EXPECT_EQ(Tree().GetSelectedItem(), root);
+  EXPECT_TRUE(Tree().GetStyle() & TVS_HASBUTTONS);
+  EXPECT_FALSE(Tree().GetStyle() & TVS_CHECKBOXES);
+  ASSERT_EQ(Captions(root), (std::vector<std::string>{"Tables(13)", "Programmability"}));
+  HTREEITEM tables = Child(root, "Tables(13)");
+  // The control's case-insensitive sort; the per-table folders keep their fixed order.
+  EXPECT_EQ(Captions(tables),
+            (std::vector<std::string>{"Categories(8)", "CustomerCustomerDemo(0)", "CustomerDemographics(0)",
+                                      "Customers(91)", "Employees(9)", "EmployeeTerritories(49)", "Order Details(2155)",
+                                      "Orders(830)", "Products(77)", "Region(4)", "Shippers(3)", "Suppliers(29)",
+                                      "Territories(53)"}));
+  HTREEITEM details = Child(tables, "Order Details(2155)");
+  EXPECT_EQ(Captions(details), (std::vector<std::string>{"Columns(5)", "Primary Keys(1)", "Unique Keys(0)",
+                                                         "Foreign Keys(2)", "Indexes(4)", "Constraints(3)"}));
+  EXPECT_EQ(Captions(Child(details, "Columns(5)")),
+            (std::vector<std::string>{"OrderID(int,Not Null)", "ProductID(int,Not Null)", "UnitPrice(money,Not Null)",
+                                      "Quantity(smallint,Not Null)", "Discount(real,Not Null)"}));
+  HTREEITEM programmability = Child(root, "Programmability");
+  EXPECT_EQ(Captions(programmability),
+            (std::vector<std::string>{"Procedures(7)", "Functions(0)", "Triggers(0)", "Views(16)"}));
+
+  // The whole tree is the model's, check boxes on the listed items only.
+  ObjectTreeNode model = BuildObjectTree(g_MdfPath);
+  EXPECT_EQ(StateImage(root), 1);
+  ExpectSameTree(root, model, false);
+  ASSERT_EQ(g_TableHandles.GetCount(), 43u);
+  EXPECT_EQ(g_TableHandles.GetAt(0).m_hItem, root);
+  EXPECT_EQ(g_TableHandles.GetAt(1).m_hItem, tables);
+  EXPECT_EQ(g_TableHandles.GetAt(2).m_hItem, Child(tables, "Employees(9)"));  // catalogue order
+  EXPECT_EQ(g_TableHandles.GetAt(42).m_hItem, programmability);
+  EXPECT_EQ(g_TableHandles.GetAt(41).m_hItem, m_view->m_viewsItem);
+
+  EXPECT_TRUE(Expanded(root));
+  EXPECT_TRUE(Expanded(tables));
+  EXPECT_TRUE(Expanded(programmability));
+  EXPECT_FALSE(Expanded(details));
+  EXPECT_FALSE(Expanded(m_view->m_viewsItem));
+  EXPECT_EQ(m_view->m_tablesItem, tables);
+  EXPECT_EQ(m_view->m_proceduresItem, Child(programmability, "Procedures(7)"));
+  // The per-table folder members name the last table filled (the last in catalogue order).
+  EXPECT_EQ(Caption(Tree().GetParentItem(m_view->m_indexesItem)), "Order Details(2155)");
+}
+
+TEST_F(LeftViewTest, RefusedFileLeavesTheProductRoot) {
+  StartupAnalysis("v661-bookshop");
+  EXPECT_EQ(m_messageBoxes, 1);
+  EXPECT_EQ(Tree().GetCount(), 1u);
+  EXPECT_EQ(Caption(Tree().GetRootItem()), "Velrano for Sql Server");
+  EXPECT_TRUE(g_TableHandles.IsEmpty());
+}
+
+TEST_F(LeftViewTest, CheckBoxesCascadeDownAndUpAndMarkBold) {
+  StartupAnalysis("v655-northwind");
+  HTREEITEM root = Tree().GetRootItem();
+  HTREEITEM tables = m_view->m_tablesItem;
+  HTREEITEM programmability = m_view->m_programmabilityItem;
+  std::vector<HTREEITEM> tableItems = Children(tables);
+  auto allListed = [&](int state, bool bold) {
+    for (const _TableHandle& h : g_TableHandles)
+      if (StateImage(h.m_hItem) != state || Bold(h.m_hItem) != bold) return false;
+    return true;
+  };
+
+  // A real click on the root's check box checks everything listed.
+  POINT box = CheckBoxPoint(root);
+  UINT flags = 0;
+  Tree().HitTest(box, &flags);
+  ASSERT_TRUE(flags & TVHT_ONITEMSTATEICON);
+  ClickAt(box);
+  EXPECT_TRUE(allListed(2, true));
+  EXPECT_EQ(g_SaveEnabled, 1);
+  HTREEITEM details = Child(tables, "Order Details(2155)");
+  for (HTREEITEM folder : Children(details)) {
+    EXPECT_EQ(StateImage(folder), 0);
+    EXPECT_FALSE(Bold(folder));
+  }
+  ClickAt(box);
+  EXPECT_TRUE(allListed(1, false));
+  EXPECT_EQ(g_SaveEnabled, 0);
+
+  // One table: it is checked; Tables and the root only bold; Programmability untouched.
+  CheckBoxClick(tableItems[3]);
+  EXPECT_EQ(StateImage(tableItems[3]), 2);
+  EXPECT_TRUE(Bold(tableItems[3]));
+  EXPECT_EQ(StateImage(tables), 1);
+  EXPECT_TRUE(Bold(tables));
+  EXPECT_EQ(StateImage(root), 1);
+  EXPECT_TRUE(Bold(root));
+  EXPECT_EQ(StateImage(programmability), 1);
+  EXPECT_FALSE(Bold(programmability));
+  EXPECT_EQ(g_SaveEnabled, 1);
+  // The last unchecked table checks Tables; the root waits for Programmability.
+  for (HTREEITEM t : tableItems)
+    if (StateImage(t) == 1) CheckBoxClick(t);
+  EXPECT_EQ(StateImage(tables), 2);
+  EXPECT_EQ(StateImage(root), 1);
+  // The four folders, one of them empty, check Programmability and then the root.
+  for (HTREEITEM f : {m_view->m_proceduresItem, m_view->m_functionsItem, m_view->m_triggersItem})
+    CheckBoxClick(f);
+  EXPECT_EQ(StateImage(m_view->m_functionsItem), 2);
+  EXPECT_EQ(StateImage(programmability), 1);
+  CheckBoxClick(m_view->m_viewsItem);
+  EXPECT_EQ(StateImage(programmability), 2);
+  EXPECT_TRUE(allListed(2, true));
+
+  // Unchecking one table of the full tree: it, Tables and the root become unchecked; the other tables
+  // keep Tables and the root bold.
+  CheckBoxClick(tableItems[0]);
+  EXPECT_EQ(StateImage(tableItems[0]), 1);
+  EXPECT_FALSE(Bold(tableItems[0]));
+  EXPECT_EQ(StateImage(tables), 1);
+  EXPECT_TRUE(Bold(tables));
+  EXPECT_EQ(StateImage(root), 1);
+  EXPECT_TRUE(Bold(root));
+  EXPECT_EQ(StateImage(tableItems[1]), 2);
+
+  // Unchecking the root again leaves nothing checked or bold.
+  CheckBoxClick(root);  // unchecked root: checks all
+  CheckBoxClick(root);
+  EXPECT_TRUE(allListed(1, false));
+  EXPECT_EQ(g_SaveEnabled, 0);
+}
+
+// Small tables: Wine's list control takes milliseconds per row while it is shown.
+TEST_F(LeftViewTest, TableClickLoadsTheRecordsOnTheWorker) {
+  StartupAnalysis("v655-northwind");
+  HTREEITEM territories = Child(m_view->m_tablesItem, "Territories(53)");
+  ClickAt(TextPoint(territories));
+  EXPECT_EQ(Tree().GetSelectedItem(), territories);
+  EXPECT_EQ(g_LastShownItem, territories);
+  EXPECT_NE(g_pRecordThread, nullptr);
+  ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 20000));
+  EXPECT_EQ(g_InsertionRunning, 0);
+  EXPECT_EQ(ShownRightView(), m_frame->m_listViewId);
+  EXPECT_TRUE(List().IsWindowVisible());
+  EXPECT_FALSE(g_pProgress->IsWindowVisible());
+  EXPECT_EQ(g_pProgress->GetPos(), 100);
+  EXPECT_EQ(g_ProgressPos, 0);
+
+  // The list holds what the portable walk gives for the same table.
+  auto expectPortableRows = [&](const char* caption, size_t rows) {
+    MemoryGrid expected;
+    ShowTableRecords(expected, CString(caption));
+    ASSERT_EQ(expected.Rows().size(), rows);
+    ASSERT_EQ(List().GetColumnCount(), static_cast<int>(expected.Columns().size()));
+    for (size_t c = 0; c < expected.Columns().size(); ++c)
+      EXPECT_EQ(ColumnCaption(static_cast<int>(c)), expected.Columns()[c].caption.ToUtf8());
+    ASSERT_EQ(List().GetItemCount(), static_cast<int>(rows));
+    int mismatches = 0;
+    for (size_t r = 0; r < rows; ++r)
+      for (size_t c = 0; c < expected.Columns().size(); ++c)
+        if (List().GetItemText(static_cast<int>(r), static_cast<int>(c)) != expected.Rows()[r][c]) ++mismatches;
+    EXPECT_EQ(mismatches, 0) << caption;
+  };
+  expectPortableRows("Territories(53)", 53);
+  EXPECT_EQ(List().GetItemText(0, 0), CString("01581"));
+
+  // A second click on the shown table shows the list again without loading.
+  ClickAt(TextPoint(territories));
+  EXPECT_EQ(g_pRecordThread, nullptr);
+  EXPECT_EQ(List().GetItemCount(), 53);
+  // A click on its Columns folder shows the picture pane and hides the list.
+  Tree().Expand(territories, TVE_EXPAND);
+  m_view->OnItemClick(Child(territories, "Columns(3)"), TVHT_ONITEMLABEL);
+  EXPECT_EQ(ShownRightView(), m_frame->m_messageViewId);
+  EXPECT_FALSE(List().IsWindowVisible());
+  // The expand button expands or collapses and loads nothing.
+  HTREEITEM region = Child(m_view->m_tablesItem, "Region(4)");
+  m_view->OnItemClick(region, TVHT_ONITEMBUTTON);
+  EXPECT_EQ(g_pRecordThread, nullptr);
+  EXPECT_EQ(g_LastShownItem, territories);
+  // Another table loads, and back again reloads.
+  m_view->OnItemClick(region, TVHT_ONITEMLABEL);
+  ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 10000));
+  expectPortableRows("Region(4)", 4);
+  m_view->OnItemClick(territories, TVHT_ONITEMLABEL);
+  ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 10000));
+  EXPECT_EQ(List().GetItemCount(), 53);
+  // A table without rows shows its columns and no rows.
+  m_view->OnItemClick(Child(m_view->m_tablesItem, "CustomerDemographics(0)"), TVHT_ONITEMLABEL);
+  ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 10000));
+  EXPECT_EQ(List().GetColumnCount(), 2);
+  EXPECT_EQ(List().GetItemCount(), 0);
+
+  // The data file fails while records load: the load ends as usual, the columns stay, the failure is
+  // told once the worker has ended, and the process goes on.
+  MessageBoxAnswerer answerer;
+  intptr_t handle = g_MdfFile.m_hFile;
+  g_MdfFile.m_hFile = -1;
+  m_view->OnItemClick(region, TVHT_ONITEMLABEL);
+  bool ended = PumpWhileWorking([] { return !g_pRecordThread; }, 10000);
+  PumpWhileWorking([&] { return answerer.Count() > 0; }, 5000);
+  g_MdfFile.m_hFile = handle;
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(answerer.Count(), 1);
+  EXPECT_EQ(g_InsertionRunning, 0);
+  EXPECT_FALSE(g_pProgress->IsWindowVisible());
+  EXPECT_EQ(List().GetColumnCount(), 2);
+  EXPECT_EQ(List().GetItemCount(), 0);
+}
+
+TEST_F(LeftViewTest, KeyIndexAndModuleClicksShowTheirDefinitions) {
+  StartupAnalysis("v655-northwind");
+  HTREEITEM details = Child(m_view->m_tablesItem, "Order Details(2155)");
+  Tree().Expand(details, TVE_EXPAND);
+  HTREEITEM primaryKeys = Child(details, "Primary Keys(1)");
+  Tree().Expand(primaryKeys, TVE_EXPAND);
+  HTREEITEM pk = Child(primaryKeys, "PK_Order_Details");
+  ClickAt(TextPoint(pk));
+  EXPECT_EQ(ShownRightView(), m_frame->m_listViewId);
+  EXPECT_TRUE(List().IsWindowVisible());
+  EXPECT_EQ(g_LastShownItem, pk);
+  ASSERT_EQ(List().GetColumnCount(), 1);
+  EXPECT_EQ(ColumnCaption(0), "DDL For Primary Key");
+  EXPECT_EQ(List().SendMessage(LVM_GETCOLUMNWIDTH, 0), 1500);
+  EXPECT_EQ(ListRows(), std::vector<std::string>{
+                            "Alter Table Order Details Add Constraint PK_Order_Details Primary Key(OrderID,ProductID)"});
+
+  struct Case {
+    const char* folder;
+    const char* item;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"Indexes(4)", "ProductsOrder_Details", "DDL For Indexes"},
+      {"Foreign Keys(2)", "FK_Order_Details_Orders", "DDL For Foreign Key"},
+      {"Constraints(3)", "CK_Quantity", "DDL For Check Constraint"},
+  };
+  for (const Case& c : cases) {
+    HTREEITEM item = Child(Child(details, c.folder), c.item);
+    m_view->OnItemClick(item, TVHT_ONITEMLABEL);
+    ListPreview expected = KeyDefinitionPreview(CString(c.item), CString(c.folder));
+    ASSERT_EQ(List().GetColumnCount(), 1) << c.item;
+    EXPECT_EQ(ColumnCaption(0), c.caption);
+    ASSERT_EQ(expected.rows.size(), 1u);
+    EXPECT_EQ(ListRows(), std::vector<std::string>{expected.rows[0].ToUtf8()});
+  }
+  EXPECT_EQ(ListRows()[0], "Alter Table Order Details Add Constraint CK_Quantity Check ([Quantity]>(0))");
+
+  // A procedure: one row per line of its text.
+  HTREEITEM procedure = Child(m_view->m_proceduresItem, "Ten Most Expensive Products");
+  m_view->OnItemClick(procedure, TVHT_ONITEMLABEL);
+  EXPECT_EQ(ColumnCaption(0), "DDL For Programmability");
+  std::vector<std::string> rows = ListRows();
+  ASSERT_GT(rows.size(), 3u);
+  EXPECT_EQ(rows[2], "create procedure \"Ten Most Expensive Products\" AS");
+
+  // A column selects only; the folder shows the picture pane; a click right of the text does nothing.
+  HTREEITEM columns = Child(details, "Columns(5)");
+  Tree().Expand(columns, TVE_EXPAND);
+  HTREEITEM column = Children(columns)[0];
+  ClickAt(TextPoint(column));
+  EXPECT_EQ(Tree().GetSelectedItem(), column);
+  EXPECT_EQ(ShownRightView(), m_frame->m_listViewId);
+  EXPECT_EQ(ListRows().size(), rows.size());
+  m_view->OnItemClick(primaryKeys, TVHT_ONITEMLABEL);
+  EXPECT_EQ(ShownRightView(), m_frame->m_messageViewId);
+  POINT right = TextPoint(pk);
+  RECT client;
+  Tree().GetClientRect(&client);
+  right.x = client.right - 3;
+  UINT flags = 0;
+  Tree().HitTest(right, &flags);
+  ASSERT_EQ(flags, static_cast<UINT>(TVHT_ONITEMRIGHT));
+  ClickAt(right);
+  EXPECT_EQ(Tree().GetSelectedItem(), primaryKeys);
+  // Below the last item: nothing either.
+  Tree().Expand(details, TVE_COLLAPSE);
+  POINT below = {20, client.bottom - 3};
+  Tree().HitTest(below, &flags);
+  ASSERT_EQ(flags, static_cast<UINT>(TVHT_NOWHERE));
+  HTREEITEM selected = Tree().GetSelectedItem();  // collapsing moved it up to the table
+  ClickAt(below);
+  EXPECT_EQ(Tree().GetSelectedItem(), selected);
+}
+}  // namespace
