@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "browser/PageRecords.h"
+#include "framework/WorkerControl.h"
 #include "platform/File64.h"
 #include "reader/Bytes.h"
 #include "reader/MdfRepair.h"
@@ -55,6 +56,7 @@ void ReadTableRecords2005(IGridSink& grid) {
   g_RowsShown = 0;
   for (const _SYSINDEXES& entry : g_WorkIndexes) {
     WalkTableDataPages(entry, [&](int64_t p) {
+      WorkerSafePoint();  // between two pages: Stop may hold or end the load here
       if (ShowPageRecords(grid, p, static_cast<int64_t>(entry.m_objectId)) != kPageQuotaReached) return true;
       g_RowQuota = 0;
       g_RowsShown = 0;
@@ -65,7 +67,10 @@ void ReadTableRecords2005(IGridSink& grid) {
 
 void ReadTableRecords2000(IGridSink& grid) {
   for (const _SYSINDEXES& entry : g_SelectedTableIndexes)
-    WalkTableDataPages2000(entry, [&](int64_t p) { ShowPageRecords2000(grid, p); });
+    WalkTableDataPages2000(entry, [&](int64_t p) {
+      WorkerSafePoint();  // between two pages: Stop may hold or end the load here
+      ShowPageRecords2000(grid, p);
+    });
 }
 }  // namespace
 

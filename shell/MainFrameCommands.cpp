@@ -9,6 +9,7 @@
 #include "browser/win/LeftView.h"
 #include "browser/win/TovanelView.h"
 #include "export/KeyWorkLists.h"
+#include "export/SaveFailures.h"
 #include "export/SaveSelection.h"
 #include "export/win/FileSaving.h"
 #include "framework/win/MessageBox.h"
@@ -225,7 +226,7 @@ void CMainFrame::OnSave() {
   }
   CTovanelDoc* doc = ActiveDoc();
   if (!doc || !doc->m_pLeftView) return;
-  ChooseSavingPath(*doc->m_pLeftView);
+  doc->m_pLeftView->ChooseSavingPath();
   if (g_SavePathChosen != 1) return;
 
   // The marker in the output folder tells that a saving is under way; nothing is written to it.
@@ -239,7 +240,8 @@ void CMainFrame::OnSave() {
     ::DeleteFileW(W(markerPath));
   }
   if (g_SaveFinished) {
-    ShowMessageBox("Saving Completed Successfully.", MB_OK | MB_ICONINFORMATION);
+    // A saving that lost files is not reported as a success.
+    ShowMessageBox(SavingOutcomeMessage(), MB_OK | MB_ICONINFORMATION);
     g_SaveFinished = 0;
   } else {
     ShowMessageBox("Saving Aborted by user.", MB_OK | MB_ICONINFORMATION);

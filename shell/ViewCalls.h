@@ -1,5 +1,5 @@
-// What the frame asks of the tree view and the saving dialog, in one place: the tree's per-file state,
-// the choice of what to save and where, and the saving dialog's modal run.
+// What the frame asks of the tree view and the saving dialog, in one place: the tree's per-file state
+// and the saving dialog's modal run.
 #pragma once
 
 #include <windows.h>
@@ -9,8 +9,5 @@ class CLeftView;
 // Forgets what the tree registered for the file shown before: the items that count for saving and the
 // item whose content the list shows.
 void ForgetTreeItems();
-// Asks what to save and where (the tree's checks, then the folder); afterwards g_SavePathChosen says
-// whether an output folder was made.
-void ChooseSavingPath(CLeftView& view);
 // Runs the saving dialog modally over parent; g_SaveFinished then tells whether it wrote everything.
 void RunSavingDialog(HWND parent);

@@ -5,6 +5,7 @@
 
 #include "browser/win/LeftView.h"
 #include "framework/win/WinText.h"
+#include "platform/File64.h"
 #include "reader/MdfRepair.h"
 #include "shell/Mdf_RepairView.h"
 #include "shell/ShellState.h"
@@ -32,14 +33,14 @@ void CLeftView::ResetToProductRoot() {
   CTreeCtrl& tree = GetTreeCtrl();
   tree.DeleteAllItems();
   tree.ModifyStyle(0, TVS_HASLINES | TVS_LINESATROOT);
-  m_rootItem = tree.InsertItem(kProductRoot, TVI_ROOT, TVI_FIRST);
+  m_rootItem = tree.InsertItem(kProductRoot, 1, 1, TVI_ROOT, TVI_FIRST);
 }
 
 void CLeftView::ResetToFileRoot(const CString& rootCaption) {
   CTreeCtrl& tree = GetTreeCtrl();
   tree.DeleteAllItems();
   tree.ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT);
-  m_rootItem = tree.InsertItem(W(rootCaption), TVI_ROOT, TVI_FIRST);
+  m_rootItem = tree.InsertItem(W(rootCaption), 1, 1, TVI_ROOT, TVI_FIRST);
 }
 
 void CLeftView::FillTree() {
@@ -126,7 +127,16 @@ void CLeftView::AnalyseAndFillTree(CTovanelDoc* doc) {
 }
 
 unsigned CLeftView::AnalysisThreadProc(void* document) {
-  AnalyseAndFillTree(static_cast<CTovanelDoc*>(document));
+  auto* doc = static_cast<CTovanelDoc*>(document);
+  try {
+    AnalyseAndFillTree(doc);
+  } catch (const CFileException& e) {
+    // The reader reports its own read failures; one that still escapes ends this analysis, never the
+    // program.
+    g_AnalysisRunning = 0;
+    if (doc && doc->m_pMdfView)
+      doc->m_pMdfView->ShowMessage(CString::Format("The data file could not be read (system error %ld).", e.m_lOsError));
+  }
   g_pViewAnalysisThread = nullptr;
   return 1;
 }
