@@ -13,9 +13,11 @@ work=$(mktemp -d /tmp/tovanel-shell-XXXXXX)
 # Copies with mixed-case names: the tree's root shows the path upper-cased.
 cp "$fixtures/v655-nerddinner.mdf" "$work/NerdDinner.mdf"
 cp "$fixtures/v661-bookshop.mdf" "$work/Bookshop.mdf"
+cp "$fixtures/v655-northwind.mdf" "$work/Northwind.mdf"
 chmod u+w "$work"/*.mdf
 accepted=$(winepath -w "$work/NerdDinner.mdf" 2>/dev/null)
 refused=$(winepath -w "$work/Bookshop.mdf" 2>/dev/null)
+long_table=$(winepath -w "$work/Northwind.mdf" 2>/dev/null)
 
 export TOVANEL_TEST_AUTOMATION=1
 pids=()
@@ -45,6 +47,8 @@ case $group in
     step startup-cancel
     step stop-yes "$accepted"
     step exit-abort "$accepted" ;;
+  record_stop)
+    step record-stop "$long_table" ;;
   refused_file)
     step startup-cancel
     step refused "$refused" ;;

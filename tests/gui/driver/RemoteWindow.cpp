@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <vector>
 
 RemoteBuffer::RemoteBuffer(HWND window, size_t size) : m_size(size) {
@@ -79,4 +80,38 @@ std::wstring StatusPaneText(HWND statusBar, int pane) {
   remote.Read(text.data(), textChars * sizeof(wchar_t));
   text[static_cast<size_t>(length)] = L'\0';
   return text.data();
+}
+
+std::wstring ListCellText(HWND list, int row, int column) {
+  const size_t textOffset = sizeof(LVITEMW);
+  const int textChars = 512;
+  RemoteBuffer remote(list, textOffset + textChars * sizeof(wchar_t));
+  if (!remote.Ok()) return L"<no remote memory>";
+  LVITEMW lv = {};
+  lv.iSubItem = column;
+  lv.pszText = reinterpret_cast<wchar_t*>(remote.Param(textOffset));
+  lv.cchTextMax = textChars;
+  remote.Write(&lv, sizeof(lv));
+  int length = static_cast<int>(::SendMessageW(list, LVM_GETITEMTEXTW, row, remote.Param()));
+  if (length < 0 || length >= textChars) return L"<bad length>";
+  std::vector<wchar_t> text(textChars, L'\0');
+  remote.Read(text.data(), textChars * sizeof(wchar_t), textOffset);
+  text[static_cast<size_t>(length)] = L'\0';
+  return text.data();
+}
+
+bool ClickTreeItem(HWND tree, HTREEITEM item) {
+  ::SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+  RemoteBuffer remote(tree, sizeof(RECT));
+  if (!remote.Ok()) return false;
+  // On input the rectangle's first bytes carry the item handle.
+  RECT rect = {};
+  std::memcpy(&rect, &item, sizeof(item));
+  remote.Write(&rect, sizeof(rect));
+  if (!::SendMessageW(tree, TVM_GETITEMRECT, TRUE, remote.Param())) return false;
+  remote.Read(&rect, sizeof(rect));
+  LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  ::PostMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageW(tree, WM_LBUTTONUP, 0, at);
+  return true;
 }

@@ -33,3 +33,7 @@ std::wstring WindowText(HWND window);
 std::wstring ClassName(HWND window);
 std::wstring TreeItemText(HWND tree, HTREEITEM item);
 std::wstring StatusPaneText(HWND statusBar, int pane);
+// The text of a list cell (row, column: 0 is the item itself).
+std::wstring ListCellText(HWND list, int row, int column);
+// Clicks the middle of a tree item's text, as the left mouse button would; false when it has no place.
+bool ClickTreeItem(HWND tree, HTREEITEM item);

@@ -232,6 +232,73 @@ int Refused(HWND main, const std::wstring& path) {
   return Done();
 }
 
+HWND RecordList(HWND main) { return ::GetDlgItem(RightPane(main), IDC_RECORD_LIST); }
+int ListRows(HWND main) { return static_cast<int>(::SendMessageW(RecordList(main), LVM_GETITEMCOUNT, 0, 0)); }
+
+// The item under Tables whose caption begins with prefix, or null.
+HTREEITEM TableItem(HWND main, const std::wstring& prefix) {
+  HWND tree = Tree(main);
+  auto next = [&](HTREEITEM item, WPARAM how) {
+    return reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
+  };
+  HTREEITEM root = next(nullptr, TVGN_ROOT);
+  HTREEITEM tables = root ? next(root, TVGN_CHILD) : nullptr;
+  for (HTREEITEM item = tables ? next(tables, TVGN_CHILD) : nullptr; item; item = next(item, TVGN_NEXT))
+    if (TreeItemText(tree, item).rfind(prefix, 0) == 0) return item;
+  return nullptr;
+}
+
+HWND AskStopRecordLoad(HWND main) {
+  ::PostMessageW(main, WM_COMMAND, ID_TOOL_STOP, 0);
+  // The question comes once the worker holds at its next page: a page of rows may still arrive first.
+  return WaitForMessage(main, kProduct, L"Data insertion is in Progress, do you want to abort ?",
+                        "Stop during the load asks whether to abort it");
+}
+
+// A long load (Order Details of Northwind, 2155 rows): Stop answered No lets it go on, Yes ends it and
+// keeps the rows shown so far.
+int RecordStop(HWND main, const std::wstring& path) {
+  HWND dialog = WaitForBrowse(main);
+  if (!Check(dialog != nullptr, "the open-database dialog runs at start-up") || !ChoosePath(dialog, path)) return Done();
+  PressButton(dialog, IDC_START);
+  Check(WaitProgressShown(main), "the analysis starts by itself");
+  if (!Check(WaitAnalysisEnd(main, 40000) && TreeCount(main) > 3, "the analysis fills the tree")) return Done();
+  HTREEITEM table = TableItem(main, L"Order Details(");
+  if (!Check(table && ClickTreeItem(Tree(main), table), "a click on Order Details")) return Done();
+  if (!Check(WaitFor([&] { return ListRows(main) >= 10; }, 10000), "the load starts filling the grid")) return Done();
+  Check(ListCellText(RecordList(main), 0, 0) == L"10248" && ListCellText(RecordList(main), 0, 1) == L"11" &&
+            ListCellText(RecordList(main), 0, 2) == L"14.0000",
+        "the first row is order 10248, product 11, price 14.0000 (is " + Utf8(ListCellText(RecordList(main), 0, 0)) +
+            ", " + Utf8(ListCellText(RecordList(main), 0, 1)) + ", " + Utf8(ListCellText(RecordList(main), 0, 2)) + ")");
+  Check(StatusText(main) == L"Insertion is in progress, please wait.....", "pane 0 says records are being inserted");
+  Check(ButtonEnabled(main, ID_TOOL_STOP) && !ButtonEnabled(main, ID_FILE_OPEN), "Stop is available, Open is not");
+
+  HWND box = AskStopRecordLoad(main);
+  if (!box) return Done();
+  int held = ListRows(main);
+  ::Sleep(1000);
+  Check(ListRows(main) == held, "while the question is open no rows are added (" + std::to_string(held) + ")");
+  PressButton(box, IDNO);
+  Check(WaitForWindowGone(box, 5000), "the question closes");
+  Check(WaitFor([&] { return ListRows(main) > held; }, 10000), "after No the load goes on (" +
+        std::to_string(ListRows(main)) + " rows)");
+
+  box = AskStopRecordLoad(main);
+  if (!box) return Done();
+  PressButton(box, IDYES);
+  Check(WaitForWindowGone(box, 5000), "the question closes");
+  Check(WaitFor([&] { return !ButtonEnabled(main, ID_TOOL_STOP) && ButtonEnabled(main, ID_FILE_OPEN); }, 5000),
+        "after Yes Stop is unavailable and Open available again");
+  int kept = ListRows(main);
+  Check(kept > held && kept < 2155, "the rows loaded so far stay (" + std::to_string(kept) + " of 2155)");
+  Check(WaitFor([&] { return StatusText(main).empty(); }, 3000), "pane 0 is empty again");
+  Check(!::IsWindowVisible(Progress(main)), "the progress bar is hidden");
+  ::Sleep(1500);
+  Check(ListRows(main) == kept, "no rows arrive after the load has ended");
+  Check(ListCellText(RecordList(main), 0, 0) == L"10248", "the first row is still order 10248");
+  return Done();
+}
+
 int CountNotices(HWND main, int expected) {
   // Notices of other copies: any process's dialog with the two-blank title.
   int count = 0;
@@ -295,6 +362,7 @@ int RunShellScenario(int argc, char** argv) {
   if (name == "exit-abort") return ExitAbort(main, path);
   if (name == "exit-no") return ExitNo(main);
   if (name == "refused") return Refused(main, path);
+  if (name == "record-stop") return RecordStop(main, path);
   if (name == "count-notices") return CountNotices(main, argc > 2 ? std::atoi(argv[2]) : 0);
   return -1;
 }
