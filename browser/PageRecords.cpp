@@ -2,6 +2,7 @@
 
 #include "browser/CellText.h"
 #include "browser/RecordLoading.h"
+#include "framework/WorkerControl.h"
 #include "reader/Bytes.h"
 
 namespace {
@@ -46,7 +47,11 @@ int ShowPageRecords(IGridSink& grid, int64_t page, int64_t tableId) {
     for (size_t k = 0; k < cells.size(); ++k)
       grid.SetCell(g_GridRowIndex, gridColumns[k], GridCellText(g_PageBuffer, cells[k], plan.columns[k]));
     ++g_RowsShown;
-    return g_RowsShown != g_RowQuota;
+    if (g_RowsShown == g_RowQuota) return false;
+    // Between two records, the row and its counters complete: a page can hold hundreds of rows, and
+    // Stop should not wait for all of them before it asks.
+    WorkerSafePoint();
+    return true;
   });
 }
 
@@ -59,6 +64,7 @@ int ShowPageRecords2000(IGridSink& grid, int64_t page) {
     for (size_t k = 0; k < cells.size(); ++k)
       grid.SetCell(rowIndex, static_cast<int>(k), GridCellText2000(g_PageBuffer, cells[k], plan.columns[k]));
     ++rowIndex;
+    WorkerSafePoint();  // between two records, as for the newer files
     return true;
   });
   return result == kPageWithoutSlots ? kPageWithoutSlots : kPageDecoded;

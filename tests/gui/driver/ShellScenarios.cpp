@@ -250,9 +250,14 @@ HTREEITEM TableItem(HWND main, const std::wstring& prefix) {
 
 HWND AskStopRecordLoad(HWND main) {
   ::PostMessageW(main, WM_COMMAND, ID_TOOL_STOP, 0);
-  // The question comes once the worker holds at its next page: a page of rows may still arrive first.
-  return WaitForMessage(main, kProduct, L"Data insertion is in Progress, do you want to abort ?",
-                        "Stop during the load asks whether to abort it");
+  DWORD posted = ::GetTickCount();
+  HWND box = WaitForMessage(main, kProduct, L"Data insertion is in Progress, do you want to abort ?",
+                            "Stop during the load asks whether to abort it");
+  // The worker holds after the record it is adding, not after the whole page (hundreds of rows here,
+  // seconds under Wine).
+  DWORD waited = ::GetTickCount() - posted;
+  if (box) Check(waited < 2000, "the question comes at once (" + std::to_string(waited) + " ms)");
+  return box;
 }
 
 // A long load (Order Details of Northwind, 2155 rows): Stop answered No lets it go on, Yes ends it and
