@@ -47,7 +47,7 @@ case $group in
     step startup-cancel
     step stop-yes "$accepted"
     step exit-abort "$accepted" ;;
-  record_stop)
+  record_stop)  # leaves a record load running: the closing Exit below ends it
     step record-stop "$long_table" ;;
   refused_file)
     step startup-cancel

@@ -261,7 +261,7 @@ HWND AskStopRecordLoad(HWND main) {
 }
 
 // A long load (Order Details of Northwind, 2155 rows): Stop answered No lets it go on, Yes ends it and
-// keeps the rows shown so far.
+// keeps the rows shown so far. Leaves a second load running for Exit.
 int RecordStop(HWND main, const std::wstring& path) {
   HWND dialog = WaitForBrowse(main);
   if (!Check(dialog != nullptr, "the open-database dialog runs at start-up") || !ChoosePath(dialog, path)) return Done();
@@ -301,6 +301,13 @@ int RecordStop(HWND main, const std::wstring& path) {
   ::Sleep(1500);
   Check(ListRows(main) == kept, "no rows arrive after the load has ended");
   Check(ListCellText(RecordList(main), 0, 0) == L"10248", "the first row is still order 10248");
+
+  // Another long load, left running: the script's Exit then has to end it before the window closes.
+  HTREEITEM orders = TableItem(main, L"Orders(");
+  Check(orders && ClickTreeItem(Tree(main), orders), "a click on Orders");
+  Check(WaitFor([&] { return ListCellText(RecordList(main), 0, 1) == L"VINET"; }, 10000) &&
+            ButtonEnabled(main, ID_TOOL_STOP) && ListRows(main) < 830,
+        "its load runs (first row of customer VINET) when Exit is asked for");
   return Done();
 }
 
