@@ -228,27 +228,41 @@ std::vector<CString> SomeCaptions(std::mt19937& r) {
 }
 
 // The whole road for the file at path (inside root); returns the number of grid rows shown.
+bool g_Verbose = false;
+void Phase(const char* what) {
+  if (g_Verbose) std::fprintf(stderr, "  %s\n", what);
+}
+
 size_t TakeTheRoad(const std::string& root, const std::string& path, std::mt19937& r) {
+  Phase("analysis");
   RecordingSink sink;
   EXPECT_TRUE(AnalyseFile(path, sink));
   EXPECT_EQ(g_AnalysisDone, 1);
   EXPECT_EQ(g_AnalysisRunning, 0);
-  if (!g_Is2000 && !g_Is2005 && !g_Is2008) return 0;  // refused: nothing further to do
+  if (!g_Is2000 && !g_Is2005 && !g_Is2008) {  // refused: nothing further to do
+    if (g_Verbose)
+      for (const std::string& m : sink.messages) std::fprintf(stderr, "  refused: %s\n", m.c_str());
+    return 0;
+  }
   for (const _SYSOBJECTS& o : g_AllObjects) {
     FindCheckConstraintText(o.m_objectId);
     FindModuleText(o.m_objectId);
   }
+  Phase("records");
   size_t rows = 0;
   std::vector<CString> tables;
   for (const _SYSOBJECTS& t : g_UserTables) tables.push_back(t.m_name);
   for (const CString& name : tables) {
     MemoryGrid grid;
+    if (g_Verbose) std::fprintf(stderr, "   %s\n", name.ToUtf8().c_str());
     ShowTableRecords(grid, name + CString(u"(1)"));
     for (const auto& row : grid.Rows()) EXPECT_EQ(row.size(), grid.Columns().size());
     rows += grid.Rows().size();
   }
   const std::set<std::string> before = Entries(root);
+  Phase("whole saving");
   Save(root + "/all", {});
+  Phase("checked saving");
   Save(root + "/checked", SomeCaptions(r));
   // Nothing was written beside the two output folders.
   std::set<std::string> top;
@@ -277,13 +291,15 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 TEST(DamagedFileRoad, EveryDamageKindOnEveryAcceptedFixture) {
   SetPacing(false);
   const int seeds = SeedsPerKind();
-  const bool verbose = std::getenv("TOVANEL_ROBUST_VERBOSE") != nullptr;
+  const bool verbose = g_Verbose = std::getenv("TOVANEL_ROBUST_VERBOSE") != nullptr;
   const unsigned firstSeed = std::getenv("TOVANEL_ROBUST_FIRST") ? std::atoi(std::getenv("TOVANEL_ROBUST_FIRST")) : 1;
   int cases = 0;
   for (const std::string& name : AllMdfNames()) {
     ASSERT_TRUE(AnalyseFile(MdfPath(name)));
     if (!g_Is2000 && !g_Is2005 && !g_Is2008) continue;
+    ResetAsOpenDoes();  // the data file is held without sharing: close it before reading it here
     const std::string original = ReadWholeFile(MdfPath(name));
+    ASSERT_GE(original.size(), 20 * kPage) << name;
     for (Damage d : kAllDamage) {
 #ifdef _WIN32
       // Under Wine file creation is slow: the Windows run takes every other kind per fixture.
@@ -309,6 +325,53 @@ TEST(DamagedFileRoad, EveryDamageKindOnEveryAcceptedFixture) {
   }
   g_SavePath.Empty();
   EXPECT_GT(cases, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Names a damaged catalogue can hold that would leave the output folder or name a device if taken as
+// they are: every file of both savings still lands inside the output folder.
+TEST(DamagedFileRoad, HostileCatalogueNamesStayInsideTheOutputFolder) {
+  const std::u16string hostile[] = {u"../../escaped", u"..\\..\\escaped", u"/tmp/escaped", u"C:\\escaped",
+                                    u"..", u".", u"CON", u"nul.txt", u"a\u0001b:c*d?e\"f<g>h|i%PATH%",
+                                    u"", u" ", u"...."};
+  for (const char* name : {"v539-pubs", "v655-pubs"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(AnalyseFile(MdfPath(name)));
+    size_t i = 0;
+    for (_SYSOBJECTS& t : g_UserTables) {
+      const CString renamed(hostile[i++ % (sizeof hostile / sizeof hostile[0])]);
+      for (_SYSOBJECTS& o : g_AllObjects)
+        if (o.m_objectId == t.m_objectId) o.m_name = renamed;
+      t.m_name = renamed;
+    }
+    for (_SYSOBJECTS& o : g_AllObjects)
+      if (ModuleKindOf(o.m_type) >= 0) o.m_name = CString(hostile[i++ % (sizeof hostile / sizeof hostile[0])]);
+    g_DbName = CString(u"..\\..\\db/../x");
+    const std::string root = MakeTempDir("hostile");
+    std::mt19937 random(5);
+    // The road without the analysis: the renamed lists are what the savings see.
+    for (const _SYSOBJECTS& t : g_UserTables) {
+      MemoryGrid grid;
+      ShowTableRecords(grid, t.m_name + CString(u"(1)"));
+    }
+    Save(root + "/all", {});
+    Save(root + "/checked", SomeCaptions(random));
+    std::set<std::string> top;
+    for (const auto& e : fs::directory_iterator(fs::u8path(root))) top.insert(e.path().filename().u8string());
+    EXPECT_EQ(top, (std::set<std::string>{"all", "checked"}));
+    size_t created = 0;
+    for (const std::string& e : Entries(root + "/all")) created += e.rfind("Tables_Create/", 0) == 0;
+    EXPECT_GE(created, 3u);  // the renamed tables' scripts were written, inside the folder
+    EXPECT_FALSE(fs::exists("/tmp/escaped_Create.sql"));
+    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "escaped_Create.sql"));
+    ResetAsOpenDoes();
+    std::error_code ignored;
+    fs::remove_all(fs::u8path(root), ignored);
+  }
+  g_SavePath.Empty();
 }
 
 }  // namespace
