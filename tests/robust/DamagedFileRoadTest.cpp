@@ -255,7 +255,14 @@ size_t TakeTheRoad(const std::string& root, const std::string& path, std::mt1993
   for (const CString& name : tables) {
     MemoryGrid grid;
     if (g_Verbose) std::fprintf(stderr, "   %s\n", name.ToUtf8().c_str());
-    ShowTableRecords(grid, name + CString(u"(1)"));
+    // An unreadable page (a damaged page number) ends the load with the file exception, which the
+    // record window catches and tells; the rows shown so far stay.
+    try {
+      ShowTableRecords(grid, name + CString(u"(1)"));
+    } catch (const CFileException&) {
+      g_TableColumns.RemoveAll();
+      g_SelectedTableIndexes.RemoveAll();
+    }
     for (const auto& row : grid.Rows()) EXPECT_EQ(row.size(), grid.Columns().size());
     rows += grid.Rows().size();
   }
