@@ -9,15 +9,11 @@
 #include "reader/MdfRepair.h"
 #include "reader/SqlTypes.h"
 #include "tools/probe/Json.h"
+#include "tools/probe/ProbeAnalysis.h"
 #include "tools/probe/ProbeCommands.h"
 
 namespace {
 // Keeps the reader's message instead of showing it.
-class MessageRecorder : public IProgressSink {
- public:
-  void ShowMessage(const CString& text) override { m_message = text; }
-  CString m_message;
-};
 
 bool IsModuleType(const CString& type) {
   static const char16_t* const kModules[] = {u"P ", u"X ", u"FN", u"IF", u"TF", u"TR", u"V "};
@@ -117,30 +113,23 @@ int ProbeCatalog(const ProbeArgs& args) {
     std::fprintf(stderr, "usage: tovanel-probe catalog FILE\n");
     return 1;
   }
-  if (!g_MdfFile.Open(CString::FromUtf8(args[0]))) {
-    std::fprintf(stderr, "cannot open %s\n", args[0].c_str());
-    return 1;
-  }
+  if (!OpenProbeFile(args[0])) return 1;
   // The version word as the boot page holds it, for the output; the check itself is the reader's.
   uint8_t word[2] = {0, 0};
   g_MdfFile.ReadAt(9 * 8192 + 100, word, sizeof word);
   const int64_t versionWord = ReadU16(word);
 
-  MessageRecorder host;
-  CMdf_Repair reader;
-  reader.SetHost(&host);
-  g_AnalysisRunning = 1;
-  reader.CheckFileVersion();
+  const CString message = AnalyseProbeFile();
 
   JsonWriter json;
   json.BeginObject().Key("versionWord").Value(versionWord);
-  if (!g_Is2000 && !g_Is2005 && !g_Is2008) {
-    json.Key("accepted").Value(false).Key("message").Value(host.m_message).EndObject();
+  if (!ProbeFileAccepted()) {
+    json.Key("accepted").Value(false).Key("message").Value(message).EndObject();
     std::printf("%s\n", json.str().c_str());
     return 2;
   }
   json.Key("accepted").Value(true).Key("dbName").Value(g_DbName);
-  if (!host.m_message.IsEmpty()) json.Key("message").Value(host.m_message);
+  if (!message.IsEmpty()) json.Key("message").Value(message);
   json.Key("tables").BeginArray();
   for (const _SYSOBJECTS& table : g_UserTables) WriteTable(json, table);
   json.EndArray().Key("modules").BeginArray();

@@ -14,33 +14,18 @@
 #include "platform/TextFileWriter.h"
 #include "reader/MdfRepair.h"
 #include "tools/probe/Json.h"
+#include "tools/probe/ProbeAnalysis.h"
 #include "tools/probe/ProbeCommands.h"
-
-namespace {
-class QuietHost : public IProgressSink {
- public:
-  void ShowMessage(const CString& text) override { m_message = text; }
-  CString m_message;
-};
-}  // namespace
 
 int ProbeSave(const ProbeArgs& args) {
   if (args.size() < 2) {
     std::fprintf(stderr, "usage: tovanel-probe save FILE OUTDIR [CAPTION ...]\n");
     return 1;
   }
-  if (!g_MdfFile.Open(CString::FromUtf8(args[0]))) {
-    std::fprintf(stderr, "cannot open %s\n", args[0].c_str());
-    return 1;
-  }
-  QuietHost host;
-  CMdf_Repair reader;
-  reader.SetHost(&host);
-  g_AnalysisRunning = 1;
-  reader.CheckFileVersion();
-  g_AnalysisRunning = 0;
-  if (!g_Is2000 && !g_Is2005 && !g_Is2008) {
-    std::fprintf(stderr, "%s\n", host.m_message.ToUtf8().c_str());
+  if (!OpenProbeFile(args[0])) return 1;
+  const CString message = AnalyseProbeFile();
+  if (!ProbeFileAccepted()) {
+    std::fprintf(stderr, "%s\n", message.ToUtf8().c_str());
     return 2;
   }
 
