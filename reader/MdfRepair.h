@@ -4,6 +4,8 @@
 // the host given to SetHost (the Windows reader view, or nothing).
 #pragma once
 
+#include <atomic>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -21,10 +23,10 @@ extern CString g_DbName;
 extern int32_t g_IamObjectId;
 
 // Analysis progress state shared with the window timer that animates the bar.
-extern volatile int g_ProgressPos;
-extern volatile int g_ProgressAnimate;
-extern volatile int g_AnalysisDone;
-extern volatile int g_AnalysisRunning;
+extern std::atomic<int> g_ProgressPos;
+extern std::atomic<int> g_ProgressAnimate;
+extern std::atomic<int> g_AnalysisDone;
+extern std::atomic<int> g_AnalysisRunning;
 
 class CMdf_Repair {
  public:

@@ -18,22 +18,28 @@ count() {  # count LOGFILE: adds ctest's totals to the sums
   passed=$((passed + total - fails)); failed=$((failed + fails))
 }
 
-run_suite() {  # run_suite NAME BUILD_DIR CMAKE_ARGS...
+run_suite() {  # run_suite NAME BUILD_DIR CMAKE_ARGS... (SUITE_TARGET, SUITE_TESTS: one target, a ctest -R)
   local name=$1 dir=$2; shift 2
+  local target=() tests=()
+  [ -n "${SUITE_TARGET:-}" ] && target=(--target "$SUITE_TARGET")
+  [ -n "${SUITE_TESTS:-}" ] && tests=(-R "$SUITE_TESTS")
   echo "== $name"
   if ! cmake -S . -B "$dir" -G Ninja "$@" >"$log_dir/$name-configure.log" 2>&1; then
     tail -30 "$log_dir/$name-configure.log"; failed=$((failed + 1)); return
   fi
-  if ! cmake --build "$dir" -j "$JOBS" >"$log_dir/$name-build.log" 2>&1; then
+  if ! cmake --build "$dir" -j "$JOBS" "${target[@]}" >"$log_dir/$name-build.log" 2>&1; then
     grep -E 'error|Error' "$log_dir/$name-build.log" | head -30; failed=$((failed + 1)); return
   fi
-  (cd "$dir" && ctest --output-on-failure --timeout 900 -j 4) 2>&1 | tee "$log_dir/$name-test.log" | tail -25
+  (cd "$dir" && ctest --output-on-failure --timeout 900 -j 4 "${tests[@]}") 2>&1 | tee "$log_dir/$name-test.log" | tail -25
   count "$log_dir/$name-test.log"
 }
 
 run_suite native build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite sanitize build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTOVANEL_SANITIZE=ON
+# The tests that run workers, under ThreadSanitizer: only their binary is built.
+SUITE_TARGET=tovanel_tests SUITE_TESTS='^threaded_tests$' \
+  run_suite threads build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVANEL_TSAN=ON
 
 source scripts/wine-env.sh
 start_display

@@ -82,8 +82,9 @@ void CMainFrame::OnUpdateCommand(CCmdUI& ui) {
 
 void CMainFrame::OnUpdateFileOpen(CCmdUI& ui) {
   // An analysis counts as running until its worker has ended (the tree is filled then).
-  bool analysisWorker = (g_pAnalysisThread && g_pAnalysisThread->IsRunning()) ||
-                        (g_pViewAnalysisThread && g_pViewAnalysisThread->IsRunning());
+  CWorkerThread* opened = g_pAnalysisThread;
+  CWorkerThread* startup = g_pViewAnalysisThread;
+  bool analysisWorker = (opened && opened->IsRunning()) || (startup && startup->IsRunning());
   ui.Enable(!g_AnalysisRunning && !g_InsertionRunning && !analysisWorker);
 }
 

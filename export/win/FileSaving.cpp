@@ -1,5 +1,7 @@
 #include "export/win/FileSaving.h"
 
+#include <atomic>
+
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
 #include "export/SaveProgress.h"
@@ -13,8 +15,8 @@
 #include "shell/ShellState.h"
 #include "shell/SkinReflection.h"
 
-volatile int g_SavePaused = 0;
-volatile int g_SaveFinished = 0;
+std::atomic<int> g_SavePaused = 0;
+std::atomic<int> g_SaveFinished = 0;
 
 const CRuntimeClass CFileSaving::classCFileSaving = {L"CFileSaving", nullptr};
 

@@ -5,6 +5,8 @@
 // The dialog closes itself within a second after the worker has written everything.
 #pragma once
 
+#include <atomic>
+
 #include "framework/win/Button.h"
 #include "framework/win/Dialog.h"
 #include "framework/win/ProgressCtrl.h"
@@ -12,8 +14,8 @@
 #include "framework/win/WorkerThread.h"
 #include "shell/TransparentStatic.h"
 
-extern volatile int g_SavePaused;    // 1 while Pause holds the saving worker (user-interface thread only)
-extern volatile int g_SaveFinished;  // 1 once a saving worker has written everything; the frame clears it
+extern std::atomic<int> g_SavePaused;    // 1 while Pause holds the saving worker (user-interface thread only)
+extern std::atomic<int> g_SaveFinished;  // 1 once a saving worker has written everything; the frame clears it
 
 class CFileSaving : public CDialog {
  public:
@@ -30,7 +32,7 @@ class CFileSaving : public CDialog {
   // without the dialog's keyboard handling, so it never closes the dialog).
   bool PreTranslateMessage(MSG* msg);
 
-  volatile int m_done = 0;  // set by the worker as its last act; the timer closes the dialog on it
+  std::atomic<int> m_done{0};  // set by the worker as its last act; the timer closes the dialog on it
   CProgressCtrl m_currentProgress;
   CProgressCtrl m_overallProgress;
   CTransparentStatic m_pathLabel, m_pathValue, m_typeLabel, m_typeValue, m_nameLabel, m_nameValue,

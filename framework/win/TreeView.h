@@ -6,15 +6,15 @@
 
 class CTreeView : public CView {
  public:
-  // The view's own window, as a tree control.
-  CTreeCtrl& GetTreeCtrl() {
-    m_tree.Attach(m_hWnd);
-    return m_tree;
-  }
+  // The view's own window, as a tree control. Workers call it too: the handle is set once, as the
+  // window is made, and only read afterwards.
+  CTreeCtrl& GetTreeCtrl() { return m_tree; }
 
  protected:
   bool CreateViewWindow(HWND parent, UINT id, const RECT& rect) override {
-    return CreateEx(0, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER, rect, parent, id);
+    if (!CreateEx(0, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER, rect, parent, id)) return false;
+    m_tree.Attach(m_hWnd);
+    return true;
   }
 
  private:

@@ -12,7 +12,7 @@ CWorkerThread::~CWorkerThread() {
   if (m_thread) ::CloseHandle(m_thread);
 }
 
-bool CWorkerThread::Start(Procedure proc, void* param, CWorkerThread* volatile* reference) {
+bool CWorkerThread::Start(Procedure proc, void* param, std::atomic<CWorkerThread*>* reference) {
   if (IsRunning() || !proc) return false;
   if (m_thread) ::CloseHandle(m_thread);
   m_thread = nullptr;

@@ -5,6 +5,8 @@
 // to a window of the owner's thread still gets its answer.
 #pragma once
 
+#include <atomic>
+
 #include <windows.h>
 
 #include "framework/WorkerControl.h"
@@ -22,7 +24,7 @@ class CWorkerThread {
   // Starts proc(param) on a new thread at normal priority with the default stack. If reference is
   // given it is set to this object before the thread runs and cleared by the thread as it ends (also
   // when it was ended). False when a worker of this object still runs or no thread could be made.
-  bool Start(Procedure proc, void* param, CWorkerThread* volatile* reference = nullptr);
+  bool Start(Procedure proc, void* param, std::atomic<CWorkerThread*>* reference = nullptr);
   bool IsRunning() const;
   // Holds the worker at its next safe point; returns once it is held or has ended.
   void Hold();
@@ -44,6 +46,6 @@ class CWorkerThread {
   HANDLE m_thread = nullptr;
   Procedure m_proc = nullptr;
   void* m_param = nullptr;
-  CWorkerThread* volatile* m_reference = nullptr;
-  volatile bool m_wasEnded = false;
+  std::atomic<CWorkerThread*>* m_reference = nullptr;
+  std::atomic<bool> m_wasEnded{false};
 };

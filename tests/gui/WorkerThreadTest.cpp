@@ -2,6 +2,8 @@
 // dispatching its messages: a held worker changes nothing, an ended one leaves no half-written line.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -84,7 +86,7 @@ class WorkerThreadTest : public ::testing::Test {
 TEST_F(WorkerThreadTest, HeldWorkerChangesNothingUntilLetGoThenEnds) {
   WorkerSetup setup = {&m_window, 0, nullptr};
   CWorkerThread worker;
-  CWorkerThread* volatile reference = nullptr;
+  std::atomic<CWorkerThread*> reference{nullptr};
   ASSERT_TRUE(worker.Start(&ChangeForever, &setup, &reference));
   EXPECT_EQ(reference, &worker);
   ASSERT_TRUE(PumpUntil([&] { return m_window.changes > 20; }));
@@ -162,7 +164,7 @@ TEST_F(WorkerThreadTest, EndedWorkerLeavesNoHalfWrittenLine) {
 
 TEST_F(WorkerThreadTest, FinishedWorkerClearsItsReferenceAndKeepsItsResult) {
   CWorkerThread worker;
-  CWorkerThread* volatile reference = nullptr;
+  std::atomic<CWorkerThread*> reference{nullptr};
   ASSERT_TRUE(worker.Start(&ReturnSeven, nullptr, &reference));
   ASSERT_TRUE(PumpUntil([&] { return !worker.IsRunning(); }));
   EXPECT_EQ(reference, nullptr);

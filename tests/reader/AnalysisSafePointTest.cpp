@@ -111,4 +111,34 @@ TEST(AnalysisSafePoints, EndedAnalysisStopsAtASafePointAndLeavesTheFlagsToTheCom
   g_AnalysisRunning = 0;
 }
 
+// What the reader view's timer does while the analysis runs: read the flags and step the bar's position
+// on the owner's thread (under ThreadSanitizer any unsynchronised access is reported).
+TEST(AnalysisSafePoints, OwnerStepsTheProgressWhileTheAnalysisRuns) {
+  ResetAsOpenDoes();
+  ASSERT_TRUE(OpenDataFile(MdfPath("v655-northwind")));
+  g_AnalysisRunning = 1;
+  std::atomic<bool> finished{false};
+  std::thread worker([&] {
+    RecordingSink sink;
+    CMdf_Repair reader;
+    reader.SetHost(&sink);
+    reader.CheckFileVersion();
+    finished = true;
+  });
+  int steps = 0;
+  while (!finished) {
+    if (g_ProgressAnimate && !g_AnalysisDone) {
+      g_ProgressPos = g_ProgressPos == 100 ? 0 : g_ProgressPos + 1;
+      ++steps;
+    }
+    std::this_thread::yield();
+  }
+  worker.join();
+  EXPECT_EQ(g_AnalysisRunning, 0);
+  EXPECT_EQ(g_AnalysisDone, 1);
+  EXPECT_GT(g_UserTables.GetCount(), 0u);
+  g_ProgressPos = 0;
+  g_MdfFile.Close();
+}
+
 }  // namespace
