@@ -45,14 +45,15 @@ ListPreview ModuleDefinitionPreview(int64_t objectId) {
   ListPreview preview;
   preview.change = ListPreview::Change::kShown;
   preview.columnCaption = CString("DDL For Programmability");
-  preview.rows = DefinitionLines(text);
+  preview.rows = DefinitionRows(text);
   return preview;
 }
 
-ListPreview KeyDefinitionPreview(const CString& itemCaption, const CString& parentCaption) {
+ListPreview KeyDefinitionPreview(const CString& itemCaption, const CString& parentCaption, int64_t tableId) {
   if (CaptionBeginsWith(parentCaption, "Indexes")) {
     for (const _SYSINDEXES& e : g_AllIndexes)
-      if (e.m_name == itemCaption) return KeyOrIndexPreview(e.m_objectId, itemCaption, parentCaption);
+      if (static_cast<int64_t>(e.m_objectId) == tableId && e.m_name == itemCaption)
+        return KeyOrIndexPreview(tableId, itemCaption, parentCaption);
     return ListPreview();
   }
   ListPreview shown;
@@ -66,6 +67,31 @@ ListPreview KeyDefinitionPreview(const CString& itemCaption, const CString& pare
       Replace(shown, ForeignKeyPreview(o.m_objectId, itemCaption));
   }
   return shown;
+}
+
+std::vector<CString> DefinitionRows(const CString& text) {
+  const std::u16string& all = text.str();
+  auto breakAt = [&](size_t at) -> size_t {  // the length of the line break at `at`, 0 for none
+    if (all.compare(at, 2, u"\r\n") == 0) return 2;
+    return at < all.size() && all[at] == u'\n' ? 1 : 0;
+  };
+  size_t at = 0;
+  while (size_t n = breakAt(at)) at += n;
+  std::vector<CString> rows;
+  std::u16string row;
+  for (;;) {
+    size_t n = at < all.size() ? breakAt(at) : 0;
+    if (at >= all.size() || n) {
+      rows.emplace_back(row);
+      row.clear();
+      if (at >= all.size()) break;
+      at += n;
+      continue;
+    }
+    row += all[at] == u'\t' ? u' ' : all[at];
+    ++at;
+  }
+  return rows;
 }
 
 ListPreview CheckConstraintPreview(int64_t constraintId, const CString& name) {

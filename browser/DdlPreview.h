@@ -32,11 +32,14 @@ ListPreview ObjectDefinitionPreview(const CString& itemCaption);
 // The stored text of module objectId, one row per line ("DDL For Programmability"); nothing when the
 // module has no located text (no g_Procedures entry, or offset 0).
 ListPreview ModuleDefinitionPreview(int64_t objectId);
+// The rows of a module text: leading line breaks dropped, then each CR LF or lone LF ends a row (a text
+// stored with LF line ends shows its lines, not one row); TABs become blanks, a lone CR stays.
+std::vector<CString> DefinitionRows(const CString& text);
 
-// A key, index or check-constraint item under its folder (parentCaption): an index is found by name
-// alone (the first g_AllIndexes entry of any table); otherwise every object bearing the caption is shown
-// in catalogue order and the last one stays.
-ListPreview KeyDefinitionPreview(const CString& itemCaption, const CString& parentCaption);
+// A key, index or check-constraint item of table tableId under its folder (parentCaption): an index is
+// found by that table and its name (two tables may each have an index of one name); otherwise every
+// object bearing the caption is shown in catalogue order and the last one stays.
+ListPreview KeyDefinitionPreview(const CString& itemCaption, const CString& parentCaption, int64_t tableId);
 ListPreview CheckConstraintPreview(int64_t constraintId, const CString& name);
 ListPreview ForeignKeyPreview(int64_t keyId, const CString& name);
 // A primary key, unique key or (when parentCaption begins with "Indexes") an index of table tableId;

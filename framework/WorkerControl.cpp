@@ -35,8 +35,18 @@ void CWorkerControl::Reset() {
   m_holdRequested = m_endRequested = m_held = false;
 }
 
+void CWorkerControl::SetHoldHook(void (*hook)(void*), void* context) {
+  m_holdHook = hook;
+  m_holdHookContext = context;
+}
+
 void CWorkerControl::SafePoint() {
   std::unique_lock<std::mutex> lock(m_mutex);
+  if (m_holdRequested && !m_endRequested && m_holdHook) {
+    lock.unlock();  // the hook may wait for the owner, who may be asking for the hold right now
+    m_holdHook(m_holdHookContext);
+    lock.lock();
+  }
   if (m_holdRequested && !m_endRequested) {
     m_held = true;
     m_wake.wait(lock, [this] { return !m_holdRequested || m_endRequested; });

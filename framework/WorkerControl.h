@@ -30,8 +30,13 @@ class CWorkerControl {
   void Reset();
 
   // --- Worker side ---
-  // Waits while a hold is requested; throws CWorkerEnded when the end is requested.
+  // Waits while a hold is requested; throws CWorkerEnded when the end is requested. Before it holds it
+  // calls the hold hook, if one is set.
   void SafePoint();
+  // Sets (or with null clears) what the worker does at a safe point just before it holds, e.g. hand the
+  // rows it has gathered to the user-interface thread so that the question shows them. Set and cleared
+  // by the worker itself.
+  void SetHoldHook(void (*hook)(void* context), void* context);
 
  private:
   mutable std::mutex m_mutex;
@@ -39,6 +44,8 @@ class CWorkerControl {
   bool m_holdRequested = false;
   bool m_endRequested = false;
   bool m_held = false;  // the worker is waiting inside SafePoint()
+  void (*m_holdHook)(void*) = nullptr;  // the worker's own: read and written on the worker only
+  void* m_holdHookContext = nullptr;
 };
 
 // The control of the calling thread's worker, or null on a thread that is no worker.

@@ -29,8 +29,8 @@
 
 namespace {
 const UINT_PTR kStartTimer = 1;
-const UINT_PTR kTreeProgressTimer = 2;  // the tree view's bar timer while records load
-const UINT kTreeProgressMs = 50;
+const UINT_PTR kTreeProgressTimer = CLeftView::kRecordTimer;  // the tree view's bar timer while records load
+const UINT kTreeProgressMs = CLeftView::kRecordTimerMs;
 const UINT_PTR kReaderProgressTimer = 1;
 
 const wchar_t kAnalysisStatus[] = L"Analysis is in progress, please wait.....";

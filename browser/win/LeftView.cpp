@@ -2,6 +2,8 @@
 #include "browser/win/LeftView.h"
 
 #include "browser/DdlPreview.h"
+#include "browser/TreeItemTag.h"
+#include "browser/win/ListRowBatch.h"
 #include "browser/win/TovanelView.h"
 #include "framework/win/WinText.h"
 #include "platform/Pause.h"
@@ -16,17 +18,15 @@ CList<_TableHandle> g_TableHandles;
 HTREEITEM g_LastShownItem = nullptr;
 
 namespace {
-const wchar_t kProductRoot[] = L"Velrano for Sql Server";
-
 CWorkerThread s_recordWorker;
 CWorkerThread s_startupAnalysis;
 
-bool BeginsWithAny(const CString& caption, std::initializer_list<const char*> words) {
-  for (const char* w : words)
-    if (CaptionBeginsWith(caption, w)) return true;
-  return false;
+// A hit test that dispatches: an item, and not in its indent or right of its text.
+bool IsDispatchedHit(HTREEITEM item, UINT hitFlags) {
+  return item && hitFlags != TVHT_ONITEMINDENT && hitFlags != TVHT_ONITEMRIGHT;
 }
 }  // namespace
+
 
 int CLeftView::OnCreate(CREATESTRUCTW* cs) {
   if (Default(WM_CREATE, 0, reinterpret_cast<LPARAM>(cs)) == -1) return -1;
@@ -38,8 +38,8 @@ void CLeftView::OnInitialUpdate() {
   CTreeView::OnInitialUpdate();
   CTreeCtrl& tree = GetTreeCtrl();
   tree.ModifyStyle(0, TVS_HASLINES | TVS_LINESATROOT);
-  m_rootItem = tree.InsertItem(kProductRoot, TVI_ROOT, TVI_FIRST);
-  SetTimer(kStartupTimer, 1000);
+  m_rootItem = tree.InsertItem(kProductRootCaption, TVI_ROOT, TVI_FIRST);
+  SetTimer(kStartupTimer, kStartupTimerMs);
 }
 
 CListCtrl* CLeftView::ListControl() {
@@ -62,15 +62,20 @@ bool CLeftView::OnLButtonDown(UINT, POINT point) {
   UINT hitFlags = 0;
   HTREEITEM item = GetTreeCtrl().HitTest(point, &hitFlags);
   // Below the last item, in the indent or right of the text: nothing at all, not even the selection.
-  if (!item || hitFlags == TVHT_ONITEMINDENT || hitFlags == TVHT_ONITEMRIGHT) return false;
+  if (!IsDispatchedHit(item, hitFlags)) return false;
   return OnItemClick(item, hitFlags);
+}
+
+HTREEITEM CLeftView::TableClickTarget(POINT point) {
+  UINT hitFlags = 0;
+  HTREEITEM item = GetTreeCtrl().HitTest(point, &hitFlags);
+  if (!IsDispatchedHit(item, hitFlags) || (hitFlags & TVHT_ONITEMSTATEICON)) return nullptr;
+  TreeItemKind kind = DecodeTreeItemTag(GetTreeCtrl().GetItemData(item)).kind;
+  return ClickActionOf(kind, hitFlags == TVHT_ONITEMBUTTON) == TreeClickAction::kTableRecords ? item : nullptr;
 }
 
 bool CLeftView::OnItemClick(HTREEITEM item, UINT hitFlags) {
   CTreeCtrl& tree = GetTreeCtrl();
-  HTREEITEM parent = tree.GetParentItem(item);
-  CString caption = tree.GetItemText(item);
-  CString parentCaption = parent ? tree.GetItemText(parent) : CString();
   bool loading = g_pRecordThread != nullptr;
   if (!loading) {
     tree.SelectItem(item);
@@ -83,26 +88,28 @@ bool CLeftView::OnItemClick(HTREEITEM item, UINT hitFlags) {
   }
   if (loading) return true;
 
+  // The kind that the fill gave the item decides, never its caption: any name can be browsed.
+  TreeItemKind kind = DecodeTreeItemTag(tree.GetItemData(item)).kind;
   CListCtrl* list = ListControl();
-  if (BeginsWithAny(caption, {"Columns", "Primary", "Foreign", "Unique", "Constraints", "Indexes"}) ||
-      CaptionBeginsWith(caption, "Velrano for Sql Server")) {
-    ShowMessagePane();
-  } else if (BeginsWithAny(parentCaption, {"Primary", "Foreign", "Unique", "Constraints", "Indexes"})) {
-    if (list) list->DeleteAllItems();
-    ShowRightPane(true);
-    ShowKeyDefinition(item);
-  } else if (parent && (parent == m_proceduresItem || parent == m_functionsItem || parent == m_triggersItem ||
-                        parent == m_viewsItem)) {
-    if (list) list->DeleteAllItems();
-    ShowRightPane(true);
-    ShowObjectDefinition(item);
-  } else if (item == m_proceduresItem || item == m_functionsItem || item == m_triggersItem || item == m_viewsItem ||
-             item == m_tablesItem || item == m_programmabilityItem || item == m_rootItem) {
-    ShowMessagePane();
-  } else if (hitFlags == TVHT_ONITEMBUTTON) {
-    // The expand button: the control expands or collapses, nothing is shown.
-  } else if (parent && parent == m_tablesItem) {
-    StartShowTableRecords(item);
+  switch (ClickActionOf(kind, hitFlags == TVHT_ONITEMBUTTON)) {
+    case TreeClickAction::kPicturePane:
+      ShowMessagePane();
+      break;
+    case TreeClickAction::kKeyDefinition:
+      if (list) list->DeleteAllItems();
+      ShowRightPane(true);
+      ShowKeyDefinition(item);
+      break;
+    case TreeClickAction::kObjectDefinition:
+      if (list) list->DeleteAllItems();
+      ShowRightPane(true);
+      ShowObjectDefinition(item);
+      break;
+    case TreeClickAction::kTableRecords:
+      StartShowTableRecords(item);
+      break;
+    case TreeClickAction::kNothing:  // a column, or the expand button: the control's own handling only
+      break;
   }
   return true;
 }
@@ -112,13 +119,28 @@ void CLeftView::StartShowTableRecords(HTREEITEM item) {
   CListCtrl* list = ListControl();
   if (list) list->ShowWindow(SW_SHOW);
   if (item == g_LastShownItem || g_pRecordThread) return;  // the list shows what it holds
+  HTREEITEM shownBefore = g_LastShownItem;
   g_LastShownItem = item;
   g_InsertionRunning = 1;
   Pause(500);
+  // A click on another table that came during the pause is the user's last word: this load gives way,
+  // and that click, dispatched next, loads its own table.
+  MSG queued;
+  if (::PeekMessageW(&queued, m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE)) {
+    POINT at = {static_cast<short>(LOWORD(queued.lParam)), static_cast<short>(HIWORD(queued.lParam))};
+    HTREEITEM next = TableClickTarget(at);
+    if (next && next != item) {
+      g_LastShownItem = shownBefore;
+      g_InsertionRunning = 0;
+      return;
+    }
+  }
   if (list) list->DeleteAllItems();
   // A worker that has cleared its reference is past its last message: let it finish its return.
   while (s_recordWorker.IsRunning()) ::Sleep(1);
-  if (!s_recordWorker.Start(&CLeftView::RecordThreadProc, this, &g_pRecordThread)) {
+  auto* load = new RecordLoad{this, GetTreeCtrl().GetItemText(item)};
+  if (!s_recordWorker.Start(&CLeftView::RecordThreadProc, load, &g_pRecordThread)) {
+    delete load;
     g_InsertionRunning = 0;
     g_LastShownItem = nullptr;
   }
@@ -144,14 +166,6 @@ void CLeftView::OnTimer(UINT_PTR id) {
   }
 }
 
-namespace {
-// Sent by the record worker: start (wParam 1) or stop (0) timer 2. A worker may not set the timer of a
-// window of another thread.
-const UINT kSetRecordTimer = WM_APP + 20;
-// Posted by the record worker when the data file failed: wParam is the system error code.
-const UINT kRecordFileFailure = WM_APP + 21;
-}  // namespace
-
 LRESULT CLeftView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE:
@@ -164,12 +178,15 @@ LRESULT CLeftView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!OnLButtonDown(static_cast<UINT>(wParam), point)) return 0;
       break;  // the control's own handling: focus, selection, expanding
     }
-    case kSetRecordTimer:
-      if (wParam) SetTimer(kRecordTimer, 50);
+    case kSetRecordTimerMessage:
+      if (wParam) SetTimer(kRecordTimer, kRecordTimerMs);
       else KillTimer(kRecordTimer);
       return 0;
-    case kRecordFileFailure:
+    case kRecordFileFailureMessage:
       ReportFileFailure(static_cast<long>(wParam));
+      return 0;
+    case kRowBatchMessage:
+      if (CListCtrl* list = ListControl()) reinterpret_cast<CListRowBatch*>(lParam)->ApplyTo(*list);
       return 0;
   }
   return CTreeView::OnMessage(msg, wParam, lParam);

@@ -30,6 +30,14 @@ extern CList<_TableHandle> g_TableHandles;
 // The tree item whose content the list pane shows; null at start and after Open.
 extern HTREEITEM g_LastShownItem;
 
+class CLeftView;
+// The record worker's parameter: the view and the clicked table's caption, fixed when the worker is
+// made (the tree's selection may move on while the worker starts).
+struct RecordLoad {
+  CLeftView* view;
+  CString tableCaption;
+};
+
 class CLeftView : public CTreeView {
  public:
   static const CRuntimeClass classCLeftView;
@@ -82,24 +90,25 @@ class CLeftView : public CTreeView {
   bool OnItemClick(HTREEITEM item, UINT hitFlags);
   // Hides the list and shows the picture pane.
   void ShowMessagePane();
-  // Shows the list pane and, unless item is shown already or records load, starts the record worker.
+  // Shows the list pane and, unless item is shown already or records load, starts the record worker
+  // for item's table after the pause. A click on another table queued during the pause takes over: this
+  // load does not start, and that click starts its own.
   void StartShowTableRecords(HTREEITEM item);
 
   // --- Record loading (record worker) ---
-  // The record worker's procedure (param: the view): ShowTableRecords, then clears g_pRecordThread.
-  static unsigned RecordThreadProc(void* view);
-  // Loads the records of the table whose item is selected into the list, with timer 2 animating the
-  // progress bar; clears g_InsertionRunning at its end. A data-file failure ends the load (the rows
-  // shown stay) and is reported once the worker has ended; it never ends the process.
-  void ShowTableRecords();
+  // The record worker's procedure; param is a RecordLoad made by StartShowTableRecords (and deleted
+  // here): ShowTableRecords for its table, then clears g_pRecordThread.
+  static unsigned RecordThreadProc(void* param);
+  // Loads the records of the table captioned tableCaption ("Orders(830)") into the list, with timer 2
+  // animating the progress bar; clears g_InsertionRunning at its end. The rows reach the list in
+  // batches. A data-file failure ends the load (the rows shown stay) and is reported once the worker has
+  // ended; it never ends the process.
+  void ShowTableRecords(const CString& tableCaption);
 
   // --- Definition previews (user-interface thread) ---
   void ShowObjectDefinition(HTREEITEM item);
   void ShowDefinitionText(int32_t objectId);
   void ShowKeyDefinition(HTREEITEM item);
-  void ShowCheckConstraintDdl(int64_t constraintId, const CString& name);
-  void ShowForeignKeyDdl(int64_t keyId, const CString& name);
-  void ShowKeyOrIndexDdl(int64_t tableId, const CString& name);
 
   // --- Saving (browser/win/LeftViewSaving.cpp, user-interface thread) ---
   // The Save command's choice: g_SaveAll and g_CheckedObjects from the checks, then the folder browser;
@@ -127,8 +136,12 @@ class CLeftView : public CTreeView {
   HTREEITEM m_constraintsItem = nullptr;
   CProgressCtrl m_progressBar;  // kept for the frame's layout code; its window is never created
 
+  // The root's caption while no file is analysed.
+  static constexpr const wchar_t* kProductRootCaption = L"Velrano for Sql Server";
   static constexpr UINT_PTR kStartupTimer = 1;  // 1000 ms until g_StartFromDialog is seen
-  static constexpr UINT_PTR kRecordTimer = 2;   // 50 ms while a record worker runs
+  static constexpr UINT kStartupTimerMs = 1000;
+  static constexpr UINT_PTR kRecordTimer = 2;   // animates the bar while a record worker runs
+  static constexpr UINT kRecordTimerMs = 50;
 
  protected:
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -136,8 +149,19 @@ class CLeftView : public CTreeView {
   void OnTimer(UINT_PTR id);
 
  private:
-  // Inserts caption as the last child of parent, with an unchecked check box or with none.
-  HTREEITEM InsertTreeItem(const CString& caption, HTREEITEM parent, bool checkBox);
+  // Sent by the record worker: start (wParam 1) or stop (0) timer 2. A worker may not set the timer of a
+  // window of another thread.
+  static constexpr UINT kSetRecordTimerMessage = WM_APP + 20;
+  // Posted by the record worker when the data file failed: wParam is the system error code.
+  static constexpr UINT kRecordFileFailureMessage = WM_APP + 21;
+  // Sent by the record worker: lParam is a batch of rows for the list (browser/win/ListRowBatch.h).
+  static constexpr UINT kRowBatchMessage = WM_APP + 22;
+
+  // Inserts caption as the last child of parent, with an unchecked check box or with none, tagged with
+  // node's kind and object id (browser/TreeItemTag.h).
+  HTREEITEM InsertTreeItem(const ObjectTreeNode& node, const CString& caption, HTREEITEM parent, bool checkBox);
+  // The table item a load would start for if the left click at point were dispatched now, or null.
+  HTREEITEM TableClickTarget(POINT point);
   // Sets item's state image (1 unchecked, 2 checked) and bold mark if it is listed.
   void SetListedState(HTREEITEM item, int stateImage, bool bold);
   void ShowPreview(const struct ListPreview& preview);
@@ -146,5 +170,4 @@ class CLeftView : public CTreeView {
   void ReportFileFailure(long osError);
 
   std::atomic<bool> m_filling{false};
-  CString m_keyFolderCaption;  // the folder of the key or index being previewed
 };

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "browser/TreeItemTag.h"
 #include "browser/win/LeftView.h"
 #include "framework/win/WinText.h"
 #include "platform/File64.h"
@@ -11,17 +12,16 @@
 #include "shell/ShellState.h"
 #include "shell/TovanelDoc.h"
 
-namespace {
-const wchar_t kProductRoot[] = L"Velrano for Sql Server";
+static_assert(sizeof(LPARAM) >= sizeof(int64_t), "the item data holds a tree item tag");
 
-}  // namespace
-
-HTREEITEM CLeftView::InsertTreeItem(const CString& caption, HTREEITEM parent, bool checkBox) {
+HTREEITEM CLeftView::InsertTreeItem(const ObjectTreeNode& node, const CString& caption, HTREEITEM parent,
+                                    bool checkBox) {
   TVINSERTSTRUCTW insert = {};
   insert.hParent = parent;
   insert.hInsertAfter = TVI_LAST;
-  insert.item.mask = TVIF_TEXT | TVIF_STATE;
+  insert.item.mask = TVIF_TEXT | TVIF_STATE | TVIF_PARAM;
   insert.item.pszText = const_cast<wchar_t*>(W(caption));
+  insert.item.lParam = static_cast<LPARAM>(EncodeTreeItemTag(node.kind, node.objectId));
   // The state image is given explicitly: 1 is an unchecked box, 0 no box at all, whatever the
   // control would give an item inserted under the current style.
   insert.item.state = INDEXTOSTATEIMAGEMASK(checkBox ? 1 : 0);
@@ -33,7 +33,7 @@ void CLeftView::ResetToProductRoot() {
   CTreeCtrl& tree = GetTreeCtrl();
   tree.DeleteAllItems();
   tree.ModifyStyle(0, TVS_HASLINES | TVS_LINESATROOT);
-  m_rootItem = tree.InsertItem(kProductRoot, 1, 1, TVI_ROOT, TVI_FIRST);
+  m_rootItem = tree.InsertItem(kProductRootCaption, 1, 1, TVI_ROOT, TVI_FIRST);
 }
 
 void CLeftView::ResetToFileRoot(const CString& rootCaption) {
@@ -57,25 +57,26 @@ void CLeftView::FillTree() {
   listed.emplace_back(model.listOrder, m_rootItem);
 
   const ObjectTreeNode& tables = model.children[0];
-  m_tablesItem = InsertTreeItem(CString("Tables"), m_rootItem, true);
+  m_tablesItem = InsertTreeItem(tables, CString("Tables"), m_rootItem, true);
   listed.emplace_back(tables.listOrder, m_tablesItem);
   tree.Expand(m_rootItem, TVE_EXPAND);
   std::vector<HTREEITEM> tableItems;
   for (const ObjectTreeNode& table : tables.children) {
-    tableItems.push_back(InsertTreeItem(table.caption, m_tablesItem, true));
+    tableItems.push_back(InsertTreeItem(table, table.caption, m_tablesItem, true));
     listed.emplace_back(table.listOrder, tableItems.back());
   }
   tree.SetItemText(m_tablesItem, W(tables.caption));
 
   const ObjectTreeNode& programmability = model.children[1];
-  m_programmabilityItem = InsertTreeItem(CString("Programmability"), m_rootItem, true);
+  m_programmabilityItem = InsertTreeItem(programmability, CString("Programmability"), m_rootItem, true);
   HTREEITEM* folders[] = {&m_proceduresItem, &m_functionsItem, &m_triggersItem, &m_viewsItem};
   const char* words[] = {"Procedures", "Functions", "Triggers", "Views"};
-  for (int i = 0; i < 4; ++i) *folders[i] = InsertTreeItem(CString(words[i]), m_programmabilityItem, true);
+  for (int i = 0; i < 4; ++i)
+    *folders[i] = InsertTreeItem(programmability.children[i], CString(words[i]), m_programmabilityItem, true);
   for (int i = 0; i < 4; ++i) {
     const ObjectTreeNode& folder = programmability.children[i];
     for (const ObjectTreeNode& module : folder.children)
-      listed.emplace_back(module.listOrder, InsertTreeItem(module.caption, *folders[i], true));
+      listed.emplace_back(module.listOrder, InsertTreeItem(module, module.caption, *folders[i], true));
     tree.SetItemText(*folders[i], W(folder.caption));
     listed.emplace_back(folder.listOrder, *folders[i]);
   }
@@ -91,13 +92,13 @@ void CLeftView::FillTree() {
     const ObjectTreeNode& table = tables.children[t];
     HTREEITEM folderItems[6];
     for (int f = 0; f < 6; ++f) {
-      folderItems[f] = InsertTreeItem(CString(folderWords[f]), tableItems[t], false);
+      folderItems[f] = InsertTreeItem(table.children[f], CString(folderWords[f]), tableItems[t], false);
       if (tableFolders[f]) *tableFolders[f] = folderItems[f];
     }
     // Filled in the order columns, keys and indexes, foreign keys, constraints, unique keys.
     for (int f : {0, 1, 4, 3, 5, 2}) {
       const ObjectTreeNode& folder = table.children[f];
-      for (const ObjectTreeNode& item : folder.children) InsertTreeItem(item.caption, folderItems[f], false);
+      for (const ObjectTreeNode& item : folder.children) InsertTreeItem(item, item.caption, folderItems[f], false);
       tree.SetItemText(folderItems[f], W(folder.caption));
     }
   }

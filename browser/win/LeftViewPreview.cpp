@@ -1,5 +1,6 @@
 // The definition previews: a key's, index's or constraint's statement, or a module's text, in the list.
 #include "browser/DdlPreview.h"
+#include "browser/TreeItemTag.h"
 #include "browser/win/LeftView.h"
 #include "browser/win/ListGridSink.h"
 #include "framework/win/MessageBox.h"
@@ -51,21 +52,13 @@ void CLeftView::ShowKeyDefinition(HTREEITEM item) {
   if (CListCtrl* list = ListControl()) list->ShowWindow(SW_SHOW);
   g_LastShownItem = item;
   CTreeCtrl& tree = GetTreeCtrl();
-  HTREEITEM parent = tree.GetParentItem(item);
-  m_keyFolderCaption = parent ? tree.GetItemText(parent) : CString();
+  HTREEITEM folder = tree.GetParentItem(item);
+  HTREEITEM table = folder ? tree.GetParentItem(folder) : nullptr;
+  CString folderCaption = folder ? tree.GetItemText(folder) : CString();
+  int64_t tableId = table ? DecodeTreeItemTag(tree.GetItemData(table)).objectId : 0;
   try {
-    ShowPreview(KeyDefinitionPreview(tree.GetItemText(item), m_keyFolderCaption));
+    ShowPreview(KeyDefinitionPreview(tree.GetItemText(item), folderCaption, tableId));
   } catch (const CFileException& e) {
     ReportFileFailure(e.m_lOsError);
   }
-}
-
-void CLeftView::ShowCheckConstraintDdl(int64_t constraintId, const CString& name) {
-  ShowPreview(CheckConstraintPreview(constraintId, name));
-}
-
-void CLeftView::ShowForeignKeyDdl(int64_t keyId, const CString& name) { ShowPreview(ForeignKeyPreview(keyId, name)); }
-
-void CLeftView::ShowKeyOrIndexDdl(int64_t tableId, const CString& name) {
-  ShowPreview(KeyOrIndexPreview(tableId, name, m_keyFolderCaption));
 }

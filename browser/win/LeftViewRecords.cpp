@@ -1,7 +1,8 @@
 // The record worker: a table's records loaded into the list pane while timer 2 animates the bar.
 #include "browser/RecordLoading.h"
 #include "browser/win/LeftView.h"
-#include "browser/win/ListGridSink.h"
+#include "browser/win/ListRowBatch.h"
+#include "framework/WorkerControl.h"
 #include "framework/win/MessageBox.h"
 #include "platform/File64.h"
 #include "platform/Pause.h"
@@ -9,19 +10,37 @@
 #include "shell/MainFrame.h"
 #include "shell/ShellState.h"
 
+
 namespace {
-const UINT kSetRecordTimer = WM_APP + 20;
-const UINT kRecordFileFailure = WM_APP + 21;
+void FlushBeforeHold(void* sink) { static_cast<CBatchedListSink*>(sink)->Flush(); }
+
+// Sets the calling worker's hold hook for the life of the scope (none on a thread that is no worker).
+class HoldHookScope {
+ public:
+  explicit HoldHookScope(CBatchedListSink& sink) : m_control(CurrentWorkerControl()) {
+    if (m_control) m_control->SetHoldHook(&FlushBeforeHold, &sink);
+  }
+  ~HoldHookScope() {
+    if (m_control) m_control->SetHoldHook(nullptr, nullptr);
+  }
+
+ private:
+  CWorkerControl* m_control;
+};
 }  // namespace
 
-unsigned CLeftView::RecordThreadProc(void* view) {
-  static_cast<CLeftView*>(view)->ShowTableRecords();
+unsigned CLeftView::RecordThreadProc(void* param) {
+  auto* load = static_cast<RecordLoad*>(param);
+  CLeftView* view = load->view;
+  CString caption = load->tableCaption;
+  delete load;
+  view->ShowTableRecords(caption);
   g_pRecordThread = nullptr;
   return 0;
 }
 
-void CLeftView::ShowTableRecords() {
-  SendMessage(kSetRecordTimer, 1);
+void CLeftView::ShowTableRecords(const CString& tableCaption) {
+  SendMessage(kSetRecordTimerMessage, 1);
   g_ProgressPos = 0;
   if (g_pProgress) {
     g_pProgress->ShowWindow(SW_SHOW);
@@ -30,11 +49,11 @@ void CLeftView::ShowTableRecords() {
 
   long failure = 0;
   bool failed = false;
-  if (CListCtrl* list = ListControl()) {
-    CListGridSink grid(*list);
-    CTreeCtrl& tree = GetTreeCtrl();
+  if (ListControl()) {
+    CBatchedListSink grid(m_hWnd, kRowBatchMessage);
+    HoldHookScope flushBeforeHold(grid);
     try {
-      ::ShowTableRecords(grid, tree.GetItemText(tree.GetSelectedItem()));
+      ::ShowTableRecords(grid, tableCaption);
     } catch (const CFileException& e) {
       // The rows shown so far stay; the load ends the ordinary way and the failure is told afterwards.
       failed = true;
@@ -42,16 +61,17 @@ void CLeftView::ShowTableRecords() {
       g_TableColumns.RemoveAll();
       g_SelectedTableIndexes.RemoveAll();
     }
+    grid.Flush();
   }
 
   g_InsertionRunning = 0;
   Pause(50);
-  SendMessage(kSetRecordTimer, 0);
+  SendMessage(kSetRecordTimerMessage, 0);
   if (g_pProgress) g_pProgress->SetPos(100);
   Pause(100);
   if (g_pProgress) g_pProgress->ShowWindow(SW_HIDE);
   g_ProgressPos = 0;
-  if (failed) PostMessage(kRecordFileFailure, static_cast<WPARAM>(failure));
+  if (failed) PostMessage(kRecordFileFailureMessage, static_cast<WPARAM>(failure));
 }
 
 void CLeftView::ReportFileFailure(long osError) {

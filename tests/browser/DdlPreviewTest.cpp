@@ -20,6 +20,14 @@ std::vector<std::string> Rows(const ListPreview& p) {
   return out;
 }
 
+// The id of the first user table of that name; 0 without one.
+int64_t TableId(const char* name) {
+  for (const _SYSOBJECTS& t : g_UserTables)
+    if (t.m_name == CString(name)) return t.m_objectId;
+  ADD_FAILURE() << "no table " << name;
+  return 0;
+}
+
 // The one row of a preview that must show caption.
 std::string Statement(const ListPreview& p, const char* caption) {
   EXPECT_EQ(p.change, ListPreview::Change::kShown);
@@ -30,18 +38,30 @@ std::string Statement(const ListPreview& p, const char* caption) {
 
 TEST(DdlPreviewFixture, Northwind2008KeysIndexesForeignKeysChecksAndModules) {
   ASSERT_TRUE(AnalyseFile(MdfPath("v655-northwind")));
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("PK_Order_Details"), CString("Primary Keys(1)")), "DDL For Primary Key"),
+  const int64_t details = TableId("Order Details");
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("PK_Order_Details"), CString("Primary Keys(1)"), details),
+                      "DDL For Primary Key"),
             "Alter Table Order Details Add Constraint PK_Order_Details Primary Key(OrderID,ProductID)");
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("OrdersOrder_Details"), CString("Indexes(4)")), "DDL For Indexes"),
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("OrdersOrder_Details"), CString("Indexes(4)"), details),
+                      "DDL For Indexes"),
             "Create Index OrdersOrder_Details On Order Details(OrderID)");
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("FK_Order_Details_Products"), CString("Foreign Keys(2)")),
+  // Employees and Customers each have an index PostalCode: each shows its own table's.
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("PostalCode"), CString("Indexes(2)"), TableId("Employees")),
+                      "DDL For Indexes"),
+            "Create Index PostalCode On Employees(PostalCode)");
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("PostalCode"), CString("Indexes(4)"), TableId("Customers")),
+                      "DDL For Indexes"),
+            "Create Index PostalCode On Customers(PostalCode)");
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("FK_Order_Details_Products"), CString("Foreign Keys(2)"), details),
                       "DDL For Foreign Key"),
             "Alter table Order Details Add Constraint FK_Order_Details_Products Foreign Key(ProductID) References "
             "Products(ProductID)");
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("CK_Discount"), CString("Constraints(3)")), "DDL For Check Constraint"),
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("CK_Discount"), CString("Constraints(3)"), details),
+                      "DDL For Check Constraint"),
             "Alter Table Order Details Add Constraint CK_Discount Check ([Discount]>=(0) AND [Discount]<=(1))");
   // A self-reference: the referencing and the referenced table are the same.
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("FK_Employees_Employees"), CString("Foreign Keys(1)")),
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("FK_Employees_Employees"), CString("Foreign Keys(1)"),
+                                           TableId("Employees")),
                       "DDL For Foreign Key"),
             "Alter table Employees Add Constraint FK_Employees_Employees Foreign Key(ReportsTo) References "
             "Employees(EmployeeID)");
@@ -71,9 +91,11 @@ TEST(DdlPreviewFixture, Northwind2008KeysIndexesForeignKeysChecksAndModules) {
 
 TEST(DdlPreviewFixture, DescendingAndIncludedIndexColumns) {
   ASSERT_TRUE(AnalyseFile(MdfPath("v611-kigg")));
-  std::string story = Statement(KeyDefinitionPreview(CString("IX_Story_PublishedOn"), CString("Indexes(5)")), "DDL For Indexes");
+  std::string story = Statement(
+      KeyDefinitionPreview(CString("IX_Story_PublishedOn"), CString("Indexes(5)"), TableId("Story")), "DDL For Indexes");
   EXPECT_EQ(story, "Create Index IX_Story_PublishedOn On Story(PublishedOn DESC) Include(Title)") << story;
-  std::string vote = Statement(KeyDefinitionPreview(CString("IX_Vote_Timestamp"), CString("Indexes(2)")), "DDL For Indexes");
+  std::string vote = Statement(
+      KeyDefinitionPreview(CString("IX_Vote_Timestamp"), CString("Indexes(2)"), TableId("Vote")), "DDL For Indexes");
   EXPECT_NE(vote.find(" DESC)"), std::string::npos) << vote;
   EXPECT_EQ(vote.find("Include"), std::string::npos) << vote;
 }
@@ -87,7 +109,8 @@ TEST(DdlPreviewFixture, KeysOf2000FilesShowEmptyParentheses) {
       break;
     }
   ASSERT_NE(pk, nullptr);
-  std::string statement = Statement(KeyDefinitionPreview(pk->m_name, CString("Primary Keys(1)")), "DDL For Primary Key");
+  std::string statement =
+      Statement(KeyDefinitionPreview(pk->m_name, CString("Primary Keys(1)"), pk->m_parentId), "DDL For Primary Key");
   EXPECT_EQ(statement.substr(statement.size() - 14), " Primary Key()") << statement;
   for (const _SYSOBJECTS& o : g_AllObjects)
     if (o.m_type == "P ") {
@@ -128,7 +151,9 @@ TEST_F(DdlPreviewRules, ModuleTextRows) {
       {"Leading", "\r\n\r\nCREATE VIEW v AS\r\nSELECT\t1", {"CREATE VIEW v AS", "SELECT 1"}},
       {"Inner", "a\r\n\r\nb", {"a", "", "b"}},
       {"EndsWithBreak", "a\r\n", {"a", ""}},
-      {"NoBreak", "a\nb\rc", {"a\nb\rc"}},
+      {"NoBreak", "a b\rc", {"a b\rc"}},
+      // Lone LF line ends, as most modules of real 2008 files store them; a lone CR stays in its row.
+      {"LfLines", "\n\nCREATE VIEW v AS\nSELECT\t1\n\nFROM t\r\nWHERE x\rY\n", {"CREATE VIEW v AS", "SELECT 1", "", "FROM t", "WHERE x\rY", ""}},
       {"Empty", "", {""}},
   };
   int32_t id = 10;
@@ -154,7 +179,7 @@ TEST_F(DdlPreviewRules, KeysAndIndexesByTheirFolder) {
   ExportTest::AddObject("UQ_Date", 101, 10, "UQ");
   ExportTest::AddIndex(10, "PK_Orders", 1);
   ExportTest::AddIndex(10, "UQ_Date", 2, 11);
-  ExportTest::AddIndex(20, "IX_Shared", 2);  // the archive's index of that name comes first
+  ExportTest::AddIndex(20, "IX_Shared", 2);  // the archive's index of that name comes first in the catalogue
   ExportTest::AddIndex(10, "IX_Shared", 3);
   ExportTest::AddIndex(10, "UX_Id", 4, 11);
   ExportTest::AddIndex(10, "IX_NoKeys", 5);
@@ -166,17 +191,21 @@ TEST_F(DdlPreviewRules, KeysAndIndexesByTheirFolder) {
   ExportTest::AddKey(10, 3, 2, true);
   ExportTest::AddKey(10, 4, 1);
 
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("PK_Orders"), CString("Primary Keys(1)")), "DDL For Primary Key"),
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("PK_Orders"), CString("Primary Keys(1)"), 10), "DDL For Primary Key"),
             "Alter Table Orders Add Constraint PK_Orders Primary Key(Id,Cust]omer)");
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("UQ_Date"), CString("Unique Keys(1)")), "DDL For Unique Key"),
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("UQ_Date"), CString("Unique Keys(1)"), 10), "DDL For Unique Key"),
             "Alter Table Orders Add Constraint UQ_Date Unique Key(Date)");
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("IX_Shared"), CString("Indexes(3)")), "DDL For Indexes"),
+  // An index is found by its table and name: each table shows its own.
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("IX_Shared"), CString("Indexes(3)"), 10), "DDL For Indexes"),
+            "Create Index IX_Shared On Orders(Cust]omer DESC)");
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("IX_Shared"), CString("Indexes(1)"), 20), "DDL For Indexes"),
             "Create Index IX_Shared On Archive(Old)");
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("UX_Id"), CString("Indexes(3)")), "DDL For Indexes"),
+  EXPECT_EQ(KeyDefinitionPreview(CString("UX_Id"), CString("Indexes(1)"), 20).change, ListPreview::Change::kNothing);
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("UX_Id"), CString("Indexes(3)"), 10), "DDL For Indexes"),
             "Create Unique Index UX_Id On Orders(Id)");
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("IX_NoKeys"), CString("Indexes(3)")), "DDL For Indexes"),
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("IX_NoKeys"), CString("Indexes(3)"), 10), "DDL For Indexes"),
             "Create Index IX_NoKeys On Orders()");
-  EXPECT_EQ(KeyDefinitionPreview(CString("IX_Missing"), CString("Indexes(3)")).change, ListPreview::Change::kNothing);
+  EXPECT_EQ(KeyDefinitionPreview(CString("IX_Missing"), CString("Indexes(3)"), 10).change, ListPreview::Change::kNothing);
   // An index name under a folder that is not an index folder names no statement form: the list is emptied.
   EXPECT_EQ(KeyOrIndexPreview(10, CString("IX_Shared"), CString("Primary Keys(1)")).change, ListPreview::Change::kEmptied);
   EXPECT_TRUE(CaptionBeginsWith(CString("Indexes(0)"), "Indexes"));
@@ -197,19 +226,19 @@ TEST_F(DdlPreviewRules, ForeignKeysChecksAndNamesBorneTwice) {
   g_FakeFileText += "([Qty]>(0))";
   g_CheckConstraints.AddTail(_Check_Constraints{300, 1, 11});
 
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("FK_Lines"), CString("Foreign Keys(2)")), "DDL For Foreign Key"),
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("FK_Lines"), CString("Foreign Keys(2)"), 20), "DDL For Foreign Key"),
             "Alter table Lines Add Constraint FK_Lines Foreign Key(OrderId) References Orders(Id)");
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("FK_Empty"), CString("Foreign Keys(2)")), "DDL For Foreign Key"),
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("FK_Empty"), CString("Foreign Keys(2)"), 20), "DDL For Foreign Key"),
             "Alter table Lines Add Constraint FK_Empty Foreign Key() References ()");
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("CK_Qty"), CString("Constraints(2)")), "DDL For Check Constraint"),
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("CK_Qty"), CString("Constraints(2)"), 20), "DDL For Check Constraint"),
             "Alter Table Lines Add Constraint CK_Qty Check ([Qty]>(0))");
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("CK_NoText"), CString("Constraints(2)")), "DDL For Check Constraint"),
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("CK_NoText"), CString("Constraints(2)"), 20), "DDL For Check Constraint"),
             "Alter Table Lines Add Constraint CK_NoText Check ");
 
   // Two objects bearing one name: each is shown in turn, the last in catalogue order stays.
   ExportTest::AddObject("Twice", 400, 20, "F ");
   ExportTest::AddObject("Twice", 401, 10, "C ");
-  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("Twice"), CString("Constraints(1)")), "DDL For Check Constraint"),
+  EXPECT_EQ(Statement(KeyDefinitionPreview(CString("Twice"), CString("Constraints(1)"), 20), "DDL For Check Constraint"),
             "Alter Table Orders Add Constraint Twice Check ");
 }
 }  // namespace

@@ -76,6 +76,46 @@ TEST(WorkerControl, EndWakesAHeldWorker) {
   EXPECT_FALSE(worker.control.IsHeld());
 }
 
+// The hold hook runs on the worker before each hold (the record worker hands its rows over there), and
+// neither on a safe point without a hold nor when the worker is ended instead.
+TEST(WorkerControl, HoldHookRunsBeforeTheWorkerHolds) {
+  struct Hooked {
+    CWorkerControl control;
+    std::atomic<int> hooked{0};
+    std::atomic<int> stepsAtHook{-1};
+    std::atomic<int> steps{0};
+  } w;
+  std::thread thread([&] {
+    SetCurrentWorkerControl(&w.control);
+    w.control.SetHoldHook(
+        [](void* self) {
+          auto* h = static_cast<Hooked*>(self);
+          h->stepsAtHook = h->steps.load();
+          h->hooked.fetch_add(1);
+        },
+        &w);
+    try {
+      for (;;) {
+        w.steps.fetch_add(1);
+        std::this_thread::sleep_for(1ms);
+        WorkerSafePoint();
+      }
+    } catch (const CWorkerEnded&) {
+    }
+    w.control.SetHoldHook(nullptr, nullptr);
+    SetCurrentWorkerControl(nullptr);
+  });
+  ASSERT_TRUE(CountingWorker::WaitFor([&] { return w.steps > 5; }));
+  EXPECT_EQ(w.hooked, 0);
+  w.control.RequestHold();
+  ASSERT_TRUE(CountingWorker::WaitFor([&] { return w.control.IsHeld(); }));
+  EXPECT_EQ(w.hooked, 1);
+  EXPECT_EQ(w.stepsAtHook, w.steps) << "the hook ran at the safe point where the worker holds";
+  w.control.RequestEnd();
+  thread.join();
+  EXPECT_EQ(w.hooked, 1);
+}
+
 TEST(WorkerControl, ReleaseBeforeTheSafePointCancelsTheHoldAndResetClearsAnEnd) {
   CWorkerControl control;
   SetCurrentWorkerControl(&control);

@@ -121,6 +121,27 @@ class LeftViewTest : public ::testing::Test {
   }
 
   CTreeCtrl& Tree() { return m_view->GetTreeCtrl(); }
+  int64_t TableId(const char* name) {
+    for (const _SYSOBJECTS& t : g_UserTables)
+      if (t.m_name == CString(name)) return t.m_objectId;
+    ADD_FAILURE() << "no table " << name;
+    return 0;
+  }
+  // The list holds, column for column, what the portable walk gives for the table captioned caption.
+  void ExpectPortableRows(const char* caption, size_t rows) {
+    MemoryGrid expected;
+    ShowTableRecords(expected, CString(caption));
+    ASSERT_EQ(expected.Rows().size(), rows) << caption;
+    ASSERT_EQ(List().GetColumnCount(), static_cast<int>(expected.Columns().size())) << caption;
+    for (size_t c = 0; c < expected.Columns().size(); ++c)
+      EXPECT_EQ(ColumnCaption(static_cast<int>(c)), expected.Columns()[c].caption.ToUtf8());
+    ASSERT_EQ(List().GetItemCount(), static_cast<int>(rows)) << caption;
+    int mismatches = 0;
+    for (size_t r = 0; r < rows; ++r)
+      for (size_t c = 0; c < expected.Columns().size(); ++c)
+        if (List().GetItemText(static_cast<int>(r), static_cast<int>(c)) != expected.Rows()[r][c]) ++mismatches;
+    EXPECT_EQ(mismatches, 0) << caption;
+  }
   std::vector<HTREEITEM> Children(HTREEITEM item) {
     std::vector<HTREEITEM> out;
     for (HTREEITEM c = Tree().GetChildItem(item); c; c = Tree().GetNextSiblingItem(c)) out.push_back(c);
@@ -362,22 +383,7 @@ TEST_F(LeftViewTest, TableClickLoadsTheRecordsOnTheWorker) {
   EXPECT_EQ(g_pProgress->GetPos(), 100);
   EXPECT_EQ(g_ProgressPos, 0);
 
-  // The list holds what the portable walk gives for the same table.
-  auto expectPortableRows = [&](const char* caption, size_t rows) {
-    MemoryGrid expected;
-    ShowTableRecords(expected, CString(caption));
-    ASSERT_EQ(expected.Rows().size(), rows);
-    ASSERT_EQ(List().GetColumnCount(), static_cast<int>(expected.Columns().size()));
-    for (size_t c = 0; c < expected.Columns().size(); ++c)
-      EXPECT_EQ(ColumnCaption(static_cast<int>(c)), expected.Columns()[c].caption.ToUtf8());
-    ASSERT_EQ(List().GetItemCount(), static_cast<int>(rows));
-    int mismatches = 0;
-    for (size_t r = 0; r < rows; ++r)
-      for (size_t c = 0; c < expected.Columns().size(); ++c)
-        if (List().GetItemText(static_cast<int>(r), static_cast<int>(c)) != expected.Rows()[r][c]) ++mismatches;
-    EXPECT_EQ(mismatches, 0) << caption;
-  };
-  expectPortableRows("Territories(53)", 53);
+  ExpectPortableRows("Territories(53)", 53);
   EXPECT_EQ(List().GetItemText(0, 0), CString("01581"));
 
   // A second click on the shown table shows the list again without loading.
@@ -397,7 +403,7 @@ TEST_F(LeftViewTest, TableClickLoadsTheRecordsOnTheWorker) {
   // Another table loads, and back again reloads.
   m_view->OnItemClick(region, TVHT_ONITEMLABEL);
   ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 10000));
-  expectPortableRows("Region(4)", 4);
+  ExpectPortableRows("Region(4)", 4);
   m_view->OnItemClick(territories, TVHT_ONITEMLABEL);
   ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 10000));
   EXPECT_EQ(List().GetItemCount(), 53);
@@ -454,7 +460,7 @@ TEST_F(LeftViewTest, KeyIndexAndModuleClicksShowTheirDefinitions) {
   for (const Case& c : cases) {
     HTREEITEM item = Child(Child(details, c.folder), c.item);
     m_view->OnItemClick(item, TVHT_ONITEMLABEL);
-    ListPreview expected = KeyDefinitionPreview(CString(c.item), CString(c.folder));
+    ListPreview expected = KeyDefinitionPreview(CString(c.item), CString(c.folder), TableId("Order Details"));
     ASSERT_EQ(List().GetColumnCount(), 1) << c.item;
     EXPECT_EQ(ColumnCaption(0), c.caption);
     ASSERT_EQ(expected.rows.size(), 1u);
@@ -480,7 +486,7 @@ TEST_F(LeftViewTest, KeyIndexAndModuleClicksShowTheirDefinitions) {
   EXPECT_EQ(ListRows().size(), rows.size());
   m_view->OnItemClick(primaryKeys, TVHT_ONITEMLABEL);
   EXPECT_EQ(ShownRightView(), m_frame->m_messageViewId);
-  POINT right = TextPoint(pk);
+  POINT right = TextPoint(primaryKeys);  // a short caption: its text ends well inside the pane
   RECT client;
   Tree().GetClientRect(&client);
   right.x = client.right - 3;
@@ -497,5 +503,101 @@ TEST_F(LeftViewTest, KeyIndexAndModuleClicksShowTheirDefinitions) {
   HTREEITEM selected = Tree().GetSelectedItem();  // collapsing moved it up to the table
   ClickAt(below);
   EXPECT_EQ(Tree().GetSelectedItem(), selected);
+}
+
+// Two clicks within the first click's pause: the second table's rows show, the view remembers that
+// table, and the first one loads again when clicked.
+TEST_F(LeftViewTest, ASecondTableClickedDuringThePauseIsTheOneLoaded) {
+  StartupAnalysis("v655-northwind");
+  HTREEITEM territories = Child(m_view->m_tablesItem, "Territories(53)");
+  HTREEITEM region = Child(m_view->m_tablesItem, "Region(4)");
+  POINT first = TextPoint(territories), second = TextPoint(region);
+  // As the mouse leaves them: the first button-up, then the second click, queued while the first
+  // click's handler pauses.
+  Tree().PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(first.x, first.y));
+  Tree().PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(second.x, second.y));
+  Tree().PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(second.x, second.y));
+  Tree().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+  ASSERT_TRUE(PumpWhileWorking([] { return g_pRecordThread != nullptr; }, 5000));
+  ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 20000));
+  EXPECT_EQ(g_LastShownItem, region);
+  EXPECT_EQ(Tree().GetSelectedItem(), region);
+  ExpectPortableRows("Region(4)", 4);
+  EXPECT_EQ(g_InsertionRunning, 0);
+
+  m_view->OnItemClick(territories, TVHT_ONITEMLABEL);
+  EXPECT_NE(g_pRecordThread, nullptr);
+  ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 20000));
+  EXPECT_EQ(g_LastShownItem, territories);
+  ExpectPortableRows("Territories(53)", 53);
+}
+
+TEST_F(LeftViewTest, IndexPreviewNamesTheClickedTable) {
+  StartupAnalysis("v655-northwind");
+  for (const char* table : {"Employees(9)", "Customers(91)"}) {
+    HTREEITEM item = Child(m_view->m_tablesItem, table);
+    Tree().Expand(item, TVE_EXPAND);
+    HTREEITEM indexes = nullptr;
+    for (HTREEITEM c : Children(item))
+      if (Caption(c).rfind("Indexes(", 0) == 0) indexes = c;
+    ASSERT_NE(indexes, nullptr);
+    Tree().Expand(indexes, TVE_EXPAND);
+    ClickAt(TextPoint(Child(indexes, "PostalCode")));
+    std::string name(table, std::string(table).find('('));
+    EXPECT_EQ(ColumnCaption(0), "DDL For Indexes");
+    EXPECT_EQ(ListRows(), std::vector<std::string>{"Create Index PostalCode On " + name + "(PostalCode)"});
+  }
+}
+
+// Tables, keys and modules whose names begin with a folder's word are browsed like any other: the click
+// follows the kind the tree gave the item. The catalogue of a real file with names changed.
+TEST_F(LeftViewTest, NamesThatBeginWithFolderWordsAreBrowsed) {
+  StartupAnalysis("v655-northwind");
+  auto rename = [](const char* from, const char* to) {
+    for (CList<_SYSOBJECTS>* list : {&g_UserTables, &g_AllObjects})
+      for (_SYSOBJECTS& o : *list)
+        if (o.m_name == CString(from)) o.m_name = CString(to);
+    for (_SYSINDEXES& e : g_AllIndexes)  // a key's index bears the key's name
+      if (e.m_name == CString(from)) e.m_name = CString(to);
+  };
+  rename("Region", "PrimaryContacts");
+  rename("Shippers", "Indexes2");
+  rename("PK_Region", "Primary Region Key");
+  rename("Ten Most Expensive Products", "Columns of Products");
+  m_view->ResetToFileRoot(g_MdfPath);
+  m_view->FillTree();
+
+  HTREEITEM contacts = Child(m_view->m_tablesItem, "PrimaryContacts(4)");
+  ClickAt(TextPoint(contacts));
+  ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 20000));
+  EXPECT_EQ(ShownRightView(), m_frame->m_listViewId);
+  ExpectPortableRows("PrimaryContacts(4)", 4);
+  m_view->OnItemClick(Child(m_view->m_tablesItem, "Indexes2(3)"), TVHT_ONITEMLABEL);
+  ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 20000));
+  ExpectPortableRows("Indexes2(3)", 3);
+
+  HTREEITEM key = Child(Child(contacts, "Primary Keys(1)"), "Primary Region Key");
+  m_view->OnItemClick(key, TVHT_ONITEMLABEL);
+  EXPECT_EQ(ColumnCaption(0), "DDL For Primary Key");
+  EXPECT_EQ(ListRows(), std::vector<std::string>{
+                            "Alter Table PrimaryContacts Add Constraint Primary Region Key Primary Key(RegionID)"});
+  m_view->OnItemClick(Child(m_view->m_proceduresItem, "Columns of Products"), TVHT_ONITEMLABEL);
+  EXPECT_EQ(ColumnCaption(0), "DDL For Programmability");
+  EXPECT_GT(ListRows().size(), 3u);
+  // The folders themselves still show the picture pane.
+  m_view->OnItemClick(Child(contacts, "Columns(2)"), TVHT_ONITEMLABEL);
+  EXPECT_EQ(ShownRightView(), m_frame->m_messageViewId);
+}
+
+// A module stored with LF line ends (most of this file's) shows one row per line.
+TEST_F(LeftViewTest, ModuleWithLfLineEndsShowsItsLines) {
+  StartupAnalysis("v611-kigg");
+  m_view->OnItemClick(Child(m_view->m_proceduresItem, "aspnet_AnyDataInTables"), TVHT_ONITEMLABEL);
+  EXPECT_EQ(ColumnCaption(0), "DDL For Programmability");
+  std::vector<std::string> rows = ListRows();
+  ASSERT_GT(rows.size(), 10u);
+  EXPECT_EQ(rows[0], "CREATE PROCEDURE [dbo].aspnet_AnyDataInTables");
+  EXPECT_EQ(rows[2], "AS");
+  for (const std::string& row : rows) EXPECT_EQ(row.find('\n'), std::string::npos) << row;
 }
 }  // namespace

@@ -1,0 +1,56 @@
+#include "browser/win/ListRowBatch.h"
+
+#include "framework/win/WinText.h"
+
+void CListRowBatch::Clear() { m_changes.push_back({Change::Kind::kClear, 0, 0, CString()}); }
+
+void CListRowBatch::AddColumn(const CString& caption, int width) {
+  m_changes.push_back({Change::Kind::kAddColumn, 0, width, caption});
+}
+
+void CListRowBatch::InsertRow(int index) {
+  m_changes.push_back({Change::Kind::kInsertRow, index, 0, CString()});
+  ++m_rows;
+}
+
+void CListRowBatch::SetCell(int row, int column, const CString& text) {
+  m_changes.push_back({Change::Kind::kSetCell, row, column, text});
+}
+
+void CListRowBatch::ApplyTo(CListCtrl& list) {
+  list.SetRedraw(FALSE);
+  if (m_rows > 0) list.SetItemCount(list.GetItemCount() + static_cast<int>(m_rows));
+  for (const Change& c : m_changes) {
+    switch (c.kind) {
+      case Change::Kind::kClear:
+        list.DeleteAllItems();
+        for (int n = list.GetColumnCount(); n > 0; --n) list.DeleteColumn(0);
+        break;
+      case Change::Kind::kAddColumn:
+        list.InsertColumn(list.GetColumnCount(), W(c.text), LVCFMT_LEFT, c.column);
+        break;
+      case Change::Kind::kInsertRow:
+        list.InsertItem(c.row, L"");
+        break;
+      case Change::Kind::kSetCell:
+        list.SetItemText(c.row, c.column, W(c.text));
+        break;
+    }
+  }
+  list.SetRedraw(TRUE);
+  ::InvalidateRect(list.m_hWnd, nullptr, FALSE);
+  m_changes.clear();
+  m_rows = 0;
+}
+
+void CBatchedListSink::InsertRow(int index) {
+  auto now = std::chrono::steady_clock::now();
+  if (m_batch.RowCount() >= kBatchRows || now - m_lastSent >= std::chrono::milliseconds(kBatchMs)) Flush();
+  m_batch.InsertRow(index);
+}
+
+void CBatchedListSink::Flush() {
+  if (!m_batch.IsEmpty()) ::SendMessageW(m_window, m_message, 0, reinterpret_cast<LPARAM>(&m_batch));
+  m_batch = CListRowBatch();  // also when the window was gone and nothing applied it
+  m_lastSent = std::chrono::steady_clock::now();
+}
