@@ -1,5 +1,6 @@
 #include "browser/win/ListRowBatch.h"
 
+#include "browser/win/ListGridSink.h"
 #include "framework/win/WinText.h"
 
 void CListRowBatch::Clear() { m_changes.push_back({Change::Kind::kClear, 0, 0, CString()}); }
@@ -20,20 +21,29 @@ void CListRowBatch::SetCell(int row, int column, const CString& text) {
 void CListRowBatch::ApplyTo(CListCtrl& list) {
   list.SetRedraw(FALSE);
   if (m_rows > 0) list.SetItemCount(list.GetItemCount() + static_cast<int>(m_rows));
-  for (const Change& c : m_changes) {
+  CListGridSink grid(list);
+  for (size_t i = 0; i < m_changes.size(); ++i) {
+    const Change& c = m_changes[i];
     switch (c.kind) {
       case Change::Kind::kClear:
-        list.DeleteAllItems();
-        for (int n = list.GetColumnCount(); n > 0; --n) list.DeleteColumn(0);
+        grid.Clear();
         break;
       case Change::Kind::kAddColumn:
-        list.InsertColumn(list.GetColumnCount(), W(c.text), LVCFMT_LEFT, c.column);
+        grid.AddColumn(c.text, c.column);
         break;
-      case Change::Kind::kInsertRow:
-        list.InsertItem(c.row, L"");
+      case Change::Kind::kInsertRow: {
+        // The row's first cell, set next, goes in with the row: one message less per row.
+        const Change* first = i + 1 < m_changes.size() ? &m_changes[i + 1] : nullptr;
+        if (first && first->kind == Change::Kind::kSetCell && first->row == c.row && first->column == 0) {
+          list.InsertItem(c.row, W(first->text));
+          ++i;
+        } else {
+          grid.InsertRow(c.row);
+        }
         break;
+      }
       case Change::Kind::kSetCell:
-        list.SetItemText(c.row, c.column, W(c.text));
+        grid.SetCell(c.row, c.column, c.text);
         break;
     }
   }

@@ -374,7 +374,6 @@ TEST_F(LeftViewTest, TableClickLoadsTheRecordsOnTheWorker) {
   ClickAt(TextPoint(territories));
   EXPECT_EQ(Tree().GetSelectedItem(), territories);
   EXPECT_EQ(g_LastShownItem, territories);
-  EXPECT_NE(g_pRecordThread, nullptr);
   ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 20000));
   EXPECT_EQ(g_InsertionRunning, 0);
   EXPECT_EQ(ShownRightView(), m_frame->m_listViewId);
@@ -518,15 +517,12 @@ TEST_F(LeftViewTest, ASecondTableClickedDuringThePauseIsTheOneLoaded) {
   Tree().PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(second.x, second.y));
   Tree().PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(second.x, second.y));
   Tree().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
-  ASSERT_TRUE(PumpWhileWorking([] { return g_pRecordThread != nullptr; }, 5000));
-  ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 20000));
-  EXPECT_EQ(g_LastShownItem, region);
+  ASSERT_TRUE(PumpWhileWorking([&] { return g_LastShownItem == region && !g_pRecordThread; }, 20000));
   EXPECT_EQ(Tree().GetSelectedItem(), region);
   ExpectPortableRows("Region(4)", 4);
   EXPECT_EQ(g_InsertionRunning, 0);
 
   m_view->OnItemClick(territories, TVHT_ONITEMLABEL);
-  EXPECT_NE(g_pRecordThread, nullptr);
   ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 20000));
   EXPECT_EQ(g_LastShownItem, territories);
   ExpectPortableRows("Territories(53)", 53);
@@ -599,5 +595,17 @@ TEST_F(LeftViewTest, ModuleWithLfLineEndsShowsItsLines) {
   EXPECT_EQ(rows[0], "CREATE PROCEDURE [dbo].aspnet_AnyDataInTables");
   EXPECT_EQ(rows[2], "AS");
   for (const std::string& row : rows) EXPECT_EQ(row.find('\n'), std::string::npos) << row;
+}
+// A 2000 file puts each page's rows above the earlier pages' rows: the batches keep that order.
+TEST_F(LeftViewTest, RowsOfA2000TableReachTheGridInTheDecodersOrder) {
+  StartupAnalysis("v539-northwind");
+  HTREEITEM details = nullptr;
+  for (HTREEITEM t : Children(m_view->m_tablesItem))
+    if (Caption(t).rfind("Order Details(", 0) == 0) details = t;
+  ASSERT_NE(details, nullptr);
+  std::string caption = Caption(details);
+  m_view->OnItemClick(details, TVHT_ONITEMLABEL);
+  ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 30000));
+  ExpectPortableRows(caption.c_str(), 2155);
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -311,6 +312,33 @@ int RecordStop(HWND main, const std::wstring& path) {
   return Done();
 }
 
+// The grid's fill speed: the start-up analysis of path, then a click on the table whose caption begins
+// with prefix; prints the rows shown and the rows per second from the click to the end of the load.
+int GridFill(HWND main, const std::wstring& path, const std::wstring& prefix) {
+  HWND dialog = WaitForBrowse(main);
+  if (!Check(dialog != nullptr, "the open-database dialog runs at start-up") || !ChoosePath(dialog, path)) return Done();
+  PressButton(dialog, IDC_START);
+  Check(WaitProgressShown(main), "the analysis starts by itself");
+  if (!Check(WaitAnalysisEnd(main, 120000) && TreeCount(main) > 3, "the analysis fills the tree")) return Done();
+  HTREEITEM table = TableItem(main, prefix);
+  if (!Check(table && ClickTreeItem(Tree(main), table), "a click on the table")) return Done();
+  std::wstring caption = TreeItemText(Tree(main), table);
+  int expected = std::atoi(Utf8(caption.substr(caption.rfind(L'(') + 1)).c_str());
+  DWORD clicked = ::GetTickCount();
+  // A small table may be loaded before Stop is ever seen enabled: the end is all rows there and Open back.
+  bool ended = WaitFor([&] {
+    return ListRows(main) >= expected && !ButtonEnabled(main, ID_TOOL_STOP) && ButtonEnabled(main, ID_FILE_OPEN);
+  }, 600000);
+  DWORD ms = ::GetTickCount() - clicked;
+  int rows = ListRows(main);
+  Check(ended, "the load ends");
+  Check(rows == expected, "the grid holds the table's " + std::to_string(expected) + " rows (" + std::to_string(rows) + ")");
+  // The click's fixed 500 ms pause and the load's closing 150 ms are part of the time.
+  std::printf("grid fill: %d rows in %lu ms, %.0f rows/s\n", rows, static_cast<unsigned long>(ms),
+              ms ? rows * 1000.0 / ms : 0.0);
+  return Done();
+}
+
 int CountNotices(HWND main, int expected) {
   // Notices of other copies: any process's dialog with the two-blank title.
   int count = 0;
@@ -375,6 +403,7 @@ int RunShellScenario(int argc, char** argv) {
   if (name == "exit-no") return ExitNo(main);
   if (name == "refused") return Refused(main, path);
   if (name == "record-stop") return RecordStop(main, path);
+  if (name == "grid-fill" && argc > 3) return GridFill(main, path, Wide(argv[3]));
   if (name == "count-notices") return CountNotices(main, argc > 2 ? std::atoi(argv[2]) : 0);
   return -1;
 }
