@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures how fast the record grid fills under Wine: starts Tovanel.exe, analyses MDF at start-up,
 # clicks the table whose caption begins with TABLE and prints the driver's "grid fill:" line. A
-# measurement by hand, not a test (a large file: tests/bench's generator, e.g. --rows 20000).
+# measurement by hand, not a test. A large file:
+#   python3 tests/bench/make_large_mdf.py /tmp/Large.mdf --rows 20000
 # Usage: measure-grid-fill.sh TOVANEL_EXE DRIVER_EXE MDF [TABLE]   (display: as for the GUI tests)
 set -uo pipefail
 exe=$1 driver=$2 mdf=$3 table=${4:-Order Details(}
