@@ -27,7 +27,6 @@ bool IsDispatchedHit(HTREEITEM item, UINT hitFlags) {
 }
 }  // namespace
 
-
 int CLeftView::OnCreate(CREATESTRUCTW* cs) {
   if (Default(WM_CREATE, 0, reinterpret_cast<LPARAM>(cs)) == -1) return -1;
   if (auto* doc = dynamic_cast<CTovanelDoc*>(GetDocument())) doc->m_pLeftView = this;
