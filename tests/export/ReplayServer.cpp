@@ -1,0 +1,950 @@
+#include "tests/export/ReplayServer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/CodePage.h"
+#include "tests/export/ExportTestSupport.h"
+#include "tests/support/Fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr size_t kRefusedRowsKept = 20;
+const std::string kNullMark("\x01NULL", 5);
+
+std::string Utf8(const std::u16string& s) { return CString(s).ToUtf8(); }
+
+char16_t Lower(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 32);
+  return c;
+}
+
+bool SameWord(const std::u16string& a, const char* b) {
+  size_t n = std::char_traits<char>::length(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (Lower(a[i]) != Lower(static_cast<char16_t>(b[i]))) return false;
+  return true;
+}
+
+// A statement refused; the text says why.
+struct Refused {
+  std::string reason;
+};
+// The statement cannot be parsed: the server runs nothing of its batch.
+struct SyntaxError {
+  std::string reason;
+};
+
+// A cursor over one statement.
+class Cursor {
+ public:
+  explicit Cursor(const std::u16string& text) : m_s(text) {}
+  bool AtEnd() { return m_i >= m_s.size(); }
+  void Blanks() {
+    while (m_i < m_s.size() && (m_s[m_i] == u' ' || m_s[m_i] == u'\t')) ++m_i;
+  }
+  // The next word (letters, digits, '_'), case as written.
+  std::u16string Word() {
+    Blanks();
+    size_t start = m_i;
+    while (m_i < m_s.size() && (IsWordChar(m_s[m_i]))) ++m_i;
+    return m_s.substr(start, m_i - start);
+  }
+  bool TakeWord(const char* word) {
+    size_t keep = m_i;
+    if (SameWord(Word(), word)) return true;
+    m_i = keep;
+    return false;
+  }
+  void ExpectWord(const char* word) {
+    if (!TakeWord(word)) throw SyntaxError{std::string("expected ") + word + " at " + Utf8(m_s.substr(m_i, 30))};
+  }
+  bool Take(char16_t c) {
+    Blanks();
+    if (m_i < m_s.size() && m_s[m_i] == c) {
+      ++m_i;
+      return true;
+    }
+    return false;
+  }
+  void Expect(char16_t c) {
+    if (!Take(c)) throw SyntaxError{std::string("expected '") + static_cast<char>(c) + "' at " + Utf8(m_s.substr(m_i, 30))};
+  }
+  // A delimited identifier: [name] with "]]" standing for "]".
+  std::string Name() {
+    Expect(u'[');
+    std::u16string name;
+    for (;;) {
+      if (m_i >= m_s.size()) throw SyntaxError{"unclosed name"};
+      char16_t c = m_s[m_i++];
+      if (c == u']') {
+        if (m_i < m_s.size() && m_s[m_i] == u']') {
+          name += u']';
+          ++m_i;
+          continue;
+        }
+        break;
+      }
+      name += c;
+    }
+    if (name.empty()) throw SyntaxError{"an empty name"};
+    return Utf8(name);
+  }
+  // The text between two single quotes, "''" standing for "'".
+  std::u16string Quoted() {
+    Expect(u'\'');
+    std::u16string text;
+    for (;;) {
+      if (m_i >= m_s.size()) throw SyntaxError{"unclosed string"};
+      char16_t c = m_s[m_i++];
+      if (c == u'\'') {
+        if (m_i < m_s.size() && m_s[m_i] == u'\'') {
+          text += u'\'';
+          ++m_i;
+          continue;
+        }
+        break;
+      }
+      text += c;
+    }
+    return text;
+  }
+  std::u16string Rest() {
+    std::u16string r = m_s.substr(std::min(m_i, m_s.size()));
+    m_i = m_s.size();
+    return r;
+  }
+  char16_t Peek() {
+    Blanks();
+    return m_i < m_s.size() ? m_s[m_i] : 0;
+  }
+  size_t& Pos() { return m_i; }
+  const std::u16string& Text() const { return m_s; }
+
+  static bool IsWordChar(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+  }
+
+ private:
+  const std::u16string& m_s;
+  size_t m_i = 0;
+};
+
+struct Value {
+  enum Kind { kNull, kDefault, kNumber, kString, kBinary } kind = kNull;
+  std::u16string text;  // the number as written, the string, the hex digits
+};
+
+Value ParseValue(Cursor& c) {
+  Value v;
+  char16_t first = c.Peek();
+  if (first == u'\'' || first == u'N' || first == u'n') {
+    // A string, or pieces of one joined with '+': 'a', N'a', NCHAR(n); or the words NULL / NCHAR.
+    size_t keep = c.Pos();
+    std::u16string word = c.Word();
+    if (SameWord(word, "NULL")) return v;
+    c.Pos() = keep;
+    v.kind = Value::kString;
+    do {
+      if (c.Peek() == u'\'') {
+        v.text += c.Quoted();
+      } else if (c.TakeWord("NCHAR")) {
+        c.Expect(u'(');
+        std::string digits = Utf8(c.Word());
+        c.Expect(u')');
+        v.text += static_cast<char16_t>(std::strtoul(digits.c_str(), nullptr, 10));
+      } else if (c.TakeWord("N")) {
+        if (c.Text()[c.Pos()] != u'\'') throw SyntaxError{"N without a string"};
+        v.text += c.Quoted();
+      } else {
+        throw SyntaxError{"not a string piece"};
+      }
+    } while (c.Take(u'+'));
+    return v;
+  }
+  if (first == u'0' && c.Pos() + 1 < c.Text().size() && (c.Text()[c.Pos() + 1] == u'x' || c.Text()[c.Pos() + 1] == u'X')) {
+    c.Pos() += 2;
+    v.kind = Value::kBinary;
+    while (!c.AtEnd() && std::isxdigit(static_cast<unsigned char>(c.Text()[c.Pos()] & 0x7F)) && c.Text()[c.Pos()] < 0x80)
+      v.text += c.Text()[c.Pos()++];
+    return v;
+  }
+  std::u16string word;
+  if (first == u'-' || first == u'+' || (first >= u'0' && first <= u'9') || first == u'.') {
+    size_t start = c.Pos();
+    size_t& i = c.Pos();
+    const std::u16string& s = c.Text();
+    if (s[i] == u'-' || s[i] == u'+') ++i;
+    while (i < s.size() && ((s[i] >= u'0' && s[i] <= u'9') || s[i] == u'.')) ++i;
+    if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
+      ++i;
+      if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) ++i;
+      while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') ++i;
+    }
+    v.kind = Value::kNumber;
+    v.text = s.substr(start, i - start);
+    char* end = nullptr;
+    std::string n = Utf8(v.text);
+    std::strtold(n.c_str(), &end);
+    if (n.empty() || *end != 0) throw SyntaxError{"a malformed number " + n};
+    return v;
+  }
+  word = c.Word();
+  if (SameWord(word, "NULL")) return v;
+  if (SameWord(word, "DEFAULT")) {
+    v.kind = Value::kDefault;
+    return v;
+  }
+  throw SyntaxError{"not a value: " + Utf8(word) + Utf8(c.Text().substr(c.Pos(), 20))};
+}
+
+struct Column {
+  std::string name;
+  std::string type;  // lower case
+  int size = 0;      // declared length; -1 max; 0 none
+  int precision = 0, scale = 0;
+  bool notNull = false;
+};
+
+bool IsCharacterType(const std::string& t) {
+  return t == "char" || t == "varchar" || t == "nchar" || t == "nvarchar" || t == "text" || t == "ntext";
+}
+bool IsBinaryType(const std::string& t) { return t == "binary" || t == "varbinary" || t == "image"; }
+bool IsNumericType(const std::string& t) {
+  return t == "tinyint" || t == "smallint" || t == "int" || t == "bigint" || t == "bit" || t == "decimal" ||
+         t == "numeric" || t == "money" || t == "smallmoney" || t == "float" || t == "real";
+}
+bool IsKeyableType(const Column& c) {
+  if (c.type == "text" || c.type == "ntext" || c.type == "image" || c.type == "xml") return false;
+  return c.size != -1;
+}
+
+const std::set<std::string>& KnownTypes() {
+  static const std::set<std::string> types = {
+      "bigint", "binary", "bit", "char", "date", "datetime", "datetime2", "datetimeoffset", "decimal", "float",
+      "image", "int", "money", "nchar", "ntext", "numeric", "nvarchar", "real", "smalldatetime", "smallint",
+      "smallmoney", "sql_variant", "text", "time", "timestamp", "tinyint", "uniqueidentifier", "varbinary",
+      "varchar", "xml", "hierarchyid", "geometry", "geography"};
+  return types;
+}
+
+// A datetime or smalldatetime literal read in the session's date format; false when the server refuses it.
+bool ReadDatetime(const std::u16string& literal, const std::string& dateFormat, bool small, std::string& canonical) {
+  std::string s = Utf8(literal);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  int parts[3] = {0, 0, 0};
+  int digitsOf[3] = {0, 0, 0};
+  size_t i = 0;
+  int n = 0;
+  bool iso = false;
+  for (; n < 3; ++n) {
+    size_t start = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) parts[n] = parts[n] * 10 + (s[i++] - '0');
+    digitsOf[n] = static_cast<int>(i - start);
+    if (digitsOf[n] == 0) return false;
+    if (n == 0 && digitsOf[0] == 8) {  // yyyymmdd is read the same in every format
+      int all = parts[0];
+      parts[0] = all / 10000;
+      parts[1] = all / 100 % 100;
+      parts[2] = all % 100;
+      digitsOf[0] = 4;
+      n = 3;
+      iso = true;
+      break;
+    }
+    if (n < 2) {
+      if (i >= s.size() || (s[i] != '/' && s[i] != '-' && s[i] != '.')) return false;
+      ++i;
+    }
+  }
+  int year, month, day;
+  if (digitsOf[0] == 4) {
+    year = parts[0];
+    bool dayFirst = dateFormat == "dmy" || dateFormat == "dym" || dateFormat == "ydm";
+    if (i < s.size() && s[i] == 'T') iso = true;
+    if (dayFirst && !iso) {
+      day = parts[1];
+      month = parts[2];
+    } else {
+      month = parts[1];
+      day = parts[2];
+    }
+  } else {
+    year = parts[2];
+    if (dateFormat == "dmy") {
+      day = parts[0];
+      month = parts[1];
+    } else {
+      month = parts[0];
+      day = parts[1];
+    }
+    if (digitsOf[2] == 2) year += year < 50 ? 2000 : 1900;
+  }
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return false;
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (day < 1 || day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+  if (small ? (year < 1900 || year > 2079) : (year < 1753 || year > 9999)) return false;
+  int h = 0, mi = 0, sec = 0, ms = 0;
+  if (i < s.size()) {
+    ++i;  // ' ' or 'T'
+    if (std::sscanf(s.c_str() + i, "%d:%d:%d.%d", &h, &mi, &sec, &ms) < 2) return false;
+    if (h > 23 || mi > 59 || sec > 59) return false;
+  }
+  char out[48];
+  std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d.%d", year, month, day, h, mi, sec, ms);
+  canonical = out;
+  return true;
+}
+
+struct UniqueKey {
+  std::string name;
+  std::vector<size_t> columns;
+  bool primary = false;
+  bool constraint = false;  // a primary or unique key (an index otherwise)
+  std::set<std::string> keys;
+};
+
+struct ForeignKey {
+  std::string name;
+  std::vector<size_t> columns;
+  std::string referenced;
+  std::vector<size_t> referencedColumns;
+};
+
+struct Table {
+  std::vector<Column> columns;
+  std::vector<std::vector<std::string>> rows;  // per column the compared form, kNullMark for NULL
+  std::vector<UniqueKey> uniques;
+  std::vector<ForeignKey> foreignKeys;
+  std::set<std::string> indexNames;
+  bool hasPrimaryKey = false;
+};
+
+struct Database {
+  std::map<std::string, Table> tables;
+  std::set<std::string> objectNames;  // tables and constraints share one namespace
+};
+
+std::string KeyOf(const std::vector<std::string>& row, const std::vector<size_t>& columns) {
+  std::string key;
+  for (size_t c : columns) key += row[c] + '\x1f';
+  return key;
+}
+
+std::string LowerName(const std::string& name) {
+  std::string out = name;
+  for (char& ch : out)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+  return out;
+}
+}  // namespace
+
+struct ReplayServer::State {
+  std::map<std::string, Database> databases;  // by lower-case name
+  int timestampSeed = 0;
+};
+
+ReplayServer::ReplayServer() : m_state(new State) { m_state->databases["master"]; }
+ReplayServer::~ReplayServer() = default;
+
+namespace {
+// One sqlcmd session: its options, its current database and date format.
+struct Session {
+  std::string script;  // shown name
+  bool quotedIdentifiers = false;
+  std::string database = "master";
+  std::string dateFormat = "dmy";
+};
+
+class Runner {
+ public:
+  Runner(ReplayServer& server, std::map<std::string, Database>& databases, int& seed, Session& session)
+      : m_server(server), m_databases(databases), m_seed(seed), m_session(session) {}
+
+  Database* Current() {
+    auto it = m_databases.find(LowerName(m_session.database));
+    return it == m_databases.end() ? nullptr : &it->second;
+  }
+  Table& TableNamed(const std::string& name) {
+    Database* db = Current();
+    if (!db) throw Refused{"no database"};
+    auto it = db->tables.find(LowerName(name));
+    if (it == db->tables.end()) throw Refused{"no table [" + name + "]"};
+    return it->second;
+  }
+  static size_t ColumnIndex(const Table& t, const std::string& name) {
+    for (size_t i = 0; i < t.columns.size(); ++i)
+      if (LowerName(t.columns[i].name) == LowerName(name)) return i;
+    throw Refused{"no column [" + name + "]"};
+  }
+  void ClaimObjectName(const std::string& name) {
+    if (!Current()->objectNames.insert(LowerName(name)).second)
+      throw Refused{"there is already an object named [" + name + "] in the database"};
+  }
+
+  // The compared form of a value for its column, checking that the column takes it.
+  std::string Admit(const Column& col, const Value& v) {
+    if (col.type == "timestamp") {
+      if (v.kind != Value::kDefault && v.kind != Value::kNull)
+        throw Refused{"an explicit value for the timestamp column [" + col.name + "]"};
+      return std::to_string(++m_seed);
+    }
+    if (v.kind == Value::kDefault || v.kind == Value::kNull) {
+      if (col.notNull) throw Refused{"NULL into the NOT NULL column [" + col.name + "]"};
+      return kNullMark;
+    }
+    if (IsBinaryType(col.type)) {
+      if (v.kind != Value::kBinary) throw Refused{"a " + std::string(v.kind == Value::kString ? "string" : "number") +
+                                                  " into the binary column [" + col.name + "]"};
+      if (col.size > 0 && v.text.size() / 2 > static_cast<size_t>(col.size))
+        throw Refused{"binary data would be truncated in [" + col.name + "]"};
+      std::string hex = Utf8(v.text);
+      for (char& ch : hex) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (col.type == "binary") hex.resize(static_cast<size_t>(col.size) * 2, '0');
+      return hex;
+    }
+    if (IsCharacterType(col.type) || col.type == "uniqueidentifier" || col.type == "sql_variant" || col.type == "xml") {
+      std::u16string text = v.text;
+      while (!text.empty() && text.back() == u' ') text.pop_back();
+      if (col.size > 0 && text.size() > static_cast<size_t>(col.size))
+        throw Refused{"string data would be truncated in [" + col.name + "] (" + std::to_string(text.size()) + " > " +
+                      std::to_string(col.size) + ")"};
+      for (char16_t& ch : text) ch = Lower(ch);
+      return Utf8(text);
+    }
+    if (col.type == "datetime" || col.type == "smalldatetime") {
+      if (v.kind != Value::kString) throw Refused{"a non-string datetime in [" + col.name + "]"};
+      std::string canonical;
+      if (!ReadDatetime(v.text, m_session.dateFormat, col.type == "smalldatetime", canonical))
+        throw Refused{"the " + col.type + " '" + Utf8(v.text) + "' is out of range in date format " +
+                      m_session.dateFormat + " ([" + col.name + "])"};
+      return canonical;
+    }
+    if (IsNumericType(col.type)) {
+      std::string text = Utf8(v.text);
+      char* end = nullptr;
+      long double x = std::strtold(text.c_str(), &end);
+      while (end && *end == ' ') ++end;
+      if (text.empty() || *end != 0) throw Refused{"'" + text + "' is not a number for [" + col.name + "]"};
+      long double lo = 0, hi = 0;
+      if (col.type == "tinyint") lo = 0, hi = 255;
+      if (col.type == "smallint") lo = -32768, hi = 32767;
+      if (col.type == "int") lo = -2147483648.0L, hi = 2147483647.0L;
+      if (col.type == "bit") lo = -1e300L, hi = 1e300L, x = x != 0;
+      if (hi != 0 && (x < lo || x > hi)) throw Refused{"arithmetic overflow in [" + col.name + "]"};
+      char out[64];
+      std::snprintf(out, sizeof out, "%.15Lg", x);
+      return out;
+    }
+    return Utf8(v.text);  // date, time and the rest: as written
+  }
+
+  void Run(const std::u16string& statement) {
+    Cursor c(statement);
+    std::u16string first = c.Word();
+    if (SameWord(first, "USE")) {
+      std::string name = c.Peek() == u'[' ? c.Name() : Utf8(c.Word());
+      if (!c.AtEnd() && c.Peek() != 0) throw SyntaxError{"text after Use"};
+      if (!m_databases.count(LowerName(name))) {
+        m_useFailed = true;
+        throw Refused{"database [" + name + "] does not exist"};
+      }
+      m_session.database = name;
+      return;
+    }
+    if (m_useFailed) throw Refused{"the script's database was not made current"};
+    if (SameWord(first, "SET")) {
+      c.ExpectWord("DATEFORMAT");
+      std::string format = LowerName(Utf8(c.Word()));
+      static const std::set<std::string> formats = {"mdy", "dmy", "ymd", "ydm", "myd", "dym"};
+      if (!formats.count(format)) throw SyntaxError{"an unknown date format"};
+      m_session.dateFormat = format;
+      return;
+    }
+    if (SameWord(first, "CREATE")) {
+      if (c.TakeWord("DATABASE")) return CreateDatabase(c);
+      if (c.TakeWord("TABLE")) return CreateTable(c);
+      bool unique = c.TakeWord("UNIQUE");
+      if (c.TakeWord("INDEX")) return CreateIndex(c, unique);
+      throw SyntaxError{"an unknown Create"};
+    }
+    if (SameWord(first, "ALTER")) {
+      c.ExpectWord("TABLE");
+      return AlterTable(c);
+    }
+    if (SameWord(first, "INSERT")) return Insert(c);
+    throw SyntaxError{"an unknown statement " + Utf8(first)};
+  }
+
+  // Checks the statement's form before anything of its batch runs; throws SyntaxError.
+  void Parse(const std::u16string& statement) {
+    // The statements are parsed again when they run; here only what makes a whole batch fail.
+    Cursor c(statement);
+    std::u16string first = c.Word();
+    static const char* const known[] = {"USE", "SET", "CREATE", "ALTER", "INSERT"};
+    bool ok = false;
+    for (const char* k : known) ok = ok || SameWord(first, k);
+    if (!ok) throw SyntaxError{"an unknown statement " + Utf8(first)};
+    if (SameWord(first, "ALTER")) {
+      std::u16string upper;
+      for (char16_t ch : statement) upper += static_cast<char16_t>(ch >= u'a' && ch <= u'z' ? ch - 32 : ch);
+      size_t check = upper.rfind(u" CHECK ");
+      if (check != std::u16string::npos && upper.find(u"FOREIGN KEY") == std::u16string::npos) {
+        std::u16string expr = statement.substr(check + 7);
+        if (expr.find_first_not_of(u' ') == std::u16string::npos) throw SyntaxError{"Check without an expression"};
+      }
+    }
+    if (SameWord(first, "INSERT")) {
+      Cursor v(statement);
+      v.Word();
+      v.ExpectWord("INTO");
+      v.Name();
+      v.ExpectWord("VALUES");
+      v.Expect(u'(');
+      do ParseValue(v);
+      while (v.Take(u','));
+      v.Expect(u')');
+      if (v.Peek() != 0) throw SyntaxError{"text after the values"};
+    }
+  }
+
+  bool m_useFailed = false;
+
+ private:
+  void CreateDatabase(Cursor& c) {
+    std::string name = c.Name();
+    if (name.find_first_of("\\/:*?\"<>|") != std::string::npos)
+      throw Refused{"the data file path made from the database name [" + name + "] is not valid"};
+    if (m_databases.count(LowerName(name))) throw Refused{"database [" + name + "] already exists"};
+    m_databases[LowerName(name)];
+  }
+
+  void CreateTable(Cursor& c) {
+    std::string name = c.Name();
+    Table t;
+    c.Expect(u'(');
+    if (!c.Take(u')')) {
+      do {
+        Column col;
+        col.name = c.Name();
+        col.type = LowerName(Utf8(c.Word()));
+        if (c.Take(u'(')) {
+          if (c.TakeWord("max")) {
+            col.size = -1;
+          } else {
+            col.size = std::atoi(Utf8(c.Word()).c_str());
+            if (c.Take(u',')) {
+              col.precision = col.size;
+              col.scale = std::atoi(Utf8(c.Word()).c_str());
+              col.size = 0;
+            }
+          }
+          c.Expect(u')');
+        }
+        if (c.TakeWord("Not")) {
+          c.ExpectWord("Null");
+          col.notNull = true;
+        } else {
+          c.ExpectWord("Null");
+        }
+        if (!KnownTypes().count(col.type)) throw Refused{"cannot find data type " + col.type};
+        if ((col.type == "varchar" || col.type == "char" || col.type == "binary" || col.type == "varbinary")
+                ? col.size > 8000
+                : (col.type == "nvarchar" || col.type == "nchar") ? col.size > 4000 : false)
+          throw Refused{"the size of [" + col.name + "] exceeds the maximum"};
+        if (col.size == -1 && (col.type == "char" || col.type == "nchar" || col.type == "binary"))
+          throw Refused{"max is not a size of " + col.type};
+        t.columns.push_back(col);
+      } while (c.Take(u','));
+      c.Expect(u')');
+    }
+    if (c.Peek() != 0) throw SyntaxError{"text after the columns"};
+    if (!Current()) throw Refused{"no database"};
+    ClaimObjectName(name);
+    Current()->tables[LowerName(name)] = t;
+  }
+
+  // "(" [a], [b] DESC ... ")"; the columns of table t.
+  std::vector<size_t> ColumnList(Cursor& c, const Table& t, bool forKey) {
+    std::vector<size_t> list;
+    c.Expect(u'(');
+    do {
+      size_t i = ColumnIndex(t, c.Name());
+      if (forKey && !IsKeyableType(t.columns[i]))
+        throw Refused{"[" + t.columns[i].name + "] is of a type that is invalid for use as a key column"};
+      c.TakeWord("DESC") || c.TakeWord("ASC");
+      list.push_back(i);
+    } while (c.Take(u','));
+    c.Expect(u')');
+    return list;
+  }
+
+  void AddUnique(Table& t, UniqueKey key) {
+    for (const auto& row : t.rows)
+      if (!key.keys.insert(KeyOf(row, key.columns)).second)
+        throw Refused{"the rows hold a duplicate key of [" + key.name + "]"};
+    t.uniques.push_back(std::move(key));
+  }
+
+  void CreateIndex(Cursor& c, bool unique) {
+    std::string name = c.Name();
+    c.ExpectWord("On");
+    std::string tableName = c.Name();
+    Table& t = TableNamed(tableName);
+    std::vector<size_t> columns = ColumnList(c, t, true);
+    if (c.TakeWord("Include")) {
+      std::vector<size_t> included = ColumnList(c, t, false);
+      for (size_t i : included)
+        if (t.columns[i].type == "text" || t.columns[i].type == "ntext" || t.columns[i].type == "image")
+          throw Refused{"[" + t.columns[i].name + "] cannot be an included column"};
+    }
+    if (c.Peek() != 0) throw SyntaxError{"text after the index"};
+    if (!t.indexNames.insert(LowerName(name)).second) throw Refused{"the table has an index named [" + name + "]"};
+    if (unique) {
+      UniqueKey key;
+      key.name = name;
+      key.columns = columns;
+      AddUnique(t, key);
+    }
+  }
+
+  void AlterTable(Cursor& c) {
+    std::string tableName = c.Name();
+    c.ExpectWord("Add");
+    c.ExpectWord("Constraint");
+    std::string name = c.Name();
+    Table& t = TableNamed(tableName);
+    if (c.TakeWord("Check")) {
+      if (c.Rest().find_first_not_of(u' ') == std::u16string::npos) throw SyntaxError{"Check without an expression"};
+      ClaimObjectName(name);
+      return;
+    }
+    if (c.TakeWord("Foreign")) {
+      c.ExpectWord("Key");
+      ForeignKey fk;
+      fk.name = name;
+      fk.columns = ColumnList(c, t, false);
+      c.ExpectWord("References");
+      fk.referenced = c.Name();
+      Table& parent = TableNamed(fk.referenced);
+      fk.referencedColumns = ColumnList(c, parent, false);
+      if (c.Peek() != 0) throw SyntaxError{"text after the foreign key"};
+      if (fk.columns.size() != fk.referencedColumns.size())
+        throw Refused{"the foreign key's column lists differ in length"};
+      for (size_t i = 0; i < fk.columns.size(); ++i)
+        if (t.columns[fk.columns[i]].type != parent.columns[fk.referencedColumns[i]].type)
+          throw Refused{"[" + t.columns[fk.columns[i]].name + "] is not of the type of the referenced column"};
+      std::set<size_t> wanted(fk.referencedColumns.begin(), fk.referencedColumns.end());
+      bool candidate = false;
+      for (const UniqueKey& u : parent.uniques)
+        candidate = candidate || std::set<size_t>(u.columns.begin(), u.columns.end()) == wanted;
+      if (!candidate) throw Refused{"no primary or candidate key of [" + fk.referenced + "] matches the columns"};
+      for (const auto& row : t.rows)
+        if (!ParentExists(parent, fk, row)) throw Refused{"the rows conflict with the foreign key"};
+      ClaimObjectName(name);
+      t.foreignKeys.push_back(fk);
+      return;
+    }
+    UniqueKey key;
+    key.name = name;
+    key.constraint = true;
+    if (c.TakeWord("Primary")) {
+      c.ExpectWord("Key");
+      key.primary = true;
+    } else {
+      c.ExpectWord("Unique");
+    }
+    key.columns = ColumnList(c, t, true);
+    if (c.Peek() != 0) throw SyntaxError{"text after the key"};
+    if (key.primary) {
+      if (t.hasPrimaryKey) throw Refused{"the table has a primary key already"};
+      for (size_t i : key.columns)
+        if (!t.columns[i].notNull) throw Refused{"a primary key on the nullable column [" + t.columns[i].name + "]"};
+    }
+    if (t.indexNames.count(LowerName(name))) throw Refused{"the table has an index named [" + name + "]"};
+    ClaimObjectName(name);
+    AddUnique(t, key);
+    t.indexNames.insert(LowerName(name));
+    t.hasPrimaryKey = t.hasPrimaryKey || key.primary;
+  }
+
+  static bool ParentExists(const Table& parent, const ForeignKey& fk, const std::vector<std::string>& row) {
+    for (size_t i : fk.columns)
+      if (row[i] == kNullMark) return true;  // a key with a NULL part is not checked
+    for (const auto& p : parent.rows) {
+      bool same = true;
+      for (size_t i = 0; i < fk.columns.size() && same; ++i) same = p[fk.referencedColumns[i]] == row[fk.columns[i]];
+      if (same) return true;
+    }
+    return false;
+  }
+
+  void Insert(Cursor& c) {
+    c.ExpectWord("INTO");
+    std::string tableName = c.Name();
+    m_lastTable = tableName;
+    c.ExpectWord("VALUES");
+    std::vector<Value> values;
+    c.Expect(u'(');
+    do values.push_back(ParseValue(c));
+    while (c.Take(u','));
+    c.Expect(u')');
+    Table& t = TableNamed(tableName);
+    if (values.size() != t.columns.size())
+      throw Refused{"the number of values (" + std::to_string(values.size()) + ") does not match the table's " +
+                    std::to_string(t.columns.size()) + " columns"};
+    std::vector<std::string> row;
+    for (size_t i = 0; i < values.size(); ++i) row.push_back(Admit(t.columns[i], values[i]));
+    for (const UniqueKey& u : t.uniques)
+      if (u.keys.count(KeyOf(row, u.columns))) throw Refused{"a duplicate key of [" + u.name + "]"};
+    t.rows.push_back(row);
+    for (const ForeignKey& fk : t.foreignKeys)
+      if (!ParentExists(TableNamed(fk.referenced), fk, row)) {
+        t.rows.pop_back();
+        throw Refused{"no parent row for the foreign key [" + fk.name + "]"};
+      }
+    for (UniqueKey& u : t.uniques) u.keys.insert(KeyOf(row, u.columns));
+    m_server.rowsInserted++;
+    m_server.rowsOf[m_session.database + "." + tableName]++;
+  }
+
+ public:
+  std::string m_lastTable;
+
+ private:
+  ReplayServer& m_server;
+  std::map<std::string, Database>& m_databases;
+  int& m_seed;
+  Session& m_session;
+};
+
+// The statements of a batch: one per line, a line that leaves a string literal open continuing on the
+// next; comment lines and empty lines are not statements.
+std::vector<std::u16string> BatchStatements(const std::vector<std::u16string>& lines) {
+  std::vector<std::u16string> out;
+  std::u16string pending;
+  bool open = false;
+  for (const std::u16string& line : lines) {
+    pending = open ? pending + u"\r\n" + line : line;
+    open = std::count(pending.begin(), pending.end(), u'\'') % 2 != 0;
+    if (open) continue;
+    size_t first = pending.find_first_not_of(u" \t");
+    if (first != std::u16string::npos && pending.compare(first, 2, u"--") != 0) out.push_back(pending);
+  }
+  if (open) out.push_back(pending);
+  return out;
+}
+
+// A double quote outside comments and string literals: with quoted identifiers off the name it opens
+// is read as a string, which the statements that name objects refuse.
+bool HasDoubleQuotedName(const std::u16string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, u"--") == 0) {
+      i = text.find(u'\n', i);
+      if (i == std::u16string::npos) return false;
+    } else if (text.compare(i, 2, u"/*") == 0) {
+      i = text.find(u"*/", i + 2);
+      if (i == std::u16string::npos) return false;
+      ++i;
+    } else if (text[i] == u'\'') {
+      i = text.find(u'\'', i + 1);
+      if (i == std::u16string::npos) return false;
+    } else if (text[i] == u'"') {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string WhatOf(const std::u16string& statement) {
+  Cursor c(statement);
+  std::u16string first = c.Word();
+  try {
+    if (SameWord(first, "INSERT")) return "";
+    if (SameWord(first, "ALTER")) {
+      c.Word();
+      std::string table = c.Name();
+      c.Word();
+      c.Word();
+      return "constraint [" + c.Name() + "] of [" + table + "]";
+    }
+    if (SameWord(first, "CREATE")) {
+      std::u16string kind = c.Word();
+      if (SameWord(kind, "UNIQUE")) kind = c.Word();
+      return LowerName(Utf8(kind)) + " [" + c.Name() + "]";
+    }
+  } catch (const SyntaxError&) {
+  }
+  return Utf8(statement.substr(0, 60));
+}
+}  // namespace
+
+void ReplayServer::RunCommand(const std::string& commandLine, const std::string& scriptPath, const std::string& shownName) {
+  Session session;
+  session.script = shownName;
+  // The options: -S server, -f code page, -I, -x, -i script.
+  unsigned codePage = 0;
+  {
+    std::string rest = commandLine.substr(7);
+    size_t i = 0;
+    while (i < rest.size()) {
+      while (i < rest.size() && rest[i] == ' ') ++i;
+      if (rest.compare(i, 3, "-i ") == 0) break;
+      size_t end = rest.find(' ', i);
+      std::string option = rest.substr(i, end - i);
+      i = end == std::string::npos ? rest.size() : end + 1;
+      if (option == "-I") session.quotedIdentifiers = true;
+      if (option == "-f") {
+        size_t e = rest.find(' ', i);
+        codePage = static_cast<unsigned>(std::strtoul(rest.substr(i, e - i).c_str(), nullptr, 10));
+        i = e == std::string::npos ? rest.size() : e + 1;
+      }
+      if (option == "-S") i = rest.find(' ', i) + 1;
+    }
+  }
+  std::string bytes = ReadWholeFile(scriptPath);
+  const bool isModule = shownName.find("Programmability/") == 0;
+  bool beyondAscii = std::any_of(bytes.begin(), bytes.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
+  std::u16string text = AnsiToUnicode(bytes.data(), bytes.size()).str();
+  std::vector<std::u16string> lines;
+  for (size_t start = 0;;) {
+    size_t end = text.find(u"\r\n", start);
+    if (end == std::u16string::npos) {
+      if (start < text.size()) lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  std::vector<std::vector<std::u16string>> batches(1);
+  for (const std::u16string& line : lines) {
+    std::u16string trimmed = line;
+    while (!trimmed.empty() && (trimmed.back() == u' ' || trimmed.back() == u'\t')) trimmed.pop_back();
+    if (SameWord(trimmed, "GO")) batches.emplace_back();
+    else batches.back().push_back(line);
+  }
+
+  Runner runner(*this, m_state->databases, m_state->timestampSeed, session);
+  auto refuse = [&](const std::string& what, const std::string& reason) {
+    if (what.empty()) {
+      ++rowsRefused;
+      if (refusedRows.size() < kRefusedRowsKept) refusedRows.push_back({shownName, "row of [" + runner.m_lastTable + "]", reason});
+    } else {
+      notCreated.push_back({shownName, what, reason});
+    }
+  };
+  const bool misread = beyondAscii && codePage != GetAnsiCodePage();
+
+  for (size_t b = 0; b < batches.size(); ++b) {
+    if (isModule && b > 0) {
+      // A module's batch: its stored text, created as it stands.
+      std::u16string body;
+      for (const std::u16string& l : batches[b]) body += l + u"\n";
+      size_t first = body.find_first_not_of(u" \t\r\n");
+      if (first == std::u16string::npos) continue;
+      std::string why;
+      if (runner.m_useFailed || !runner.Current()) why = "the script's database was not made current";
+      else if (misread) why = "the script was read in another code page than it was written in";
+      else if (!session.quotedIdentifiers && HasDoubleQuotedName(body)) why = "quoted identifiers are off";
+      if (why.empty()) ++modulesCreated;
+      else notCreated.push_back({shownName, "module " + shownName, why});
+      continue;
+    }
+    std::vector<std::u16string> statements = BatchStatements(batches[b]);
+    for (const std::u16string& line : batches[b])
+      if (line.find(u"-- Check constraint ") == 0) ++checksLeftOut;
+    std::string syntax;
+    for (const std::u16string& s : statements) {
+      try {
+        runner.Parse(s);
+      } catch (const SyntaxError& e) {
+        syntax = e.reason + " in: " + Utf8(s.substr(0, 80));
+        break;
+      }
+    }
+    if (syntax.empty() && misread) syntax = "the script was read in another code page than it was written in";
+    for (const std::u16string& s : statements) {
+      if (!syntax.empty()) {
+        Cursor c(s);
+        if (SameWord(c.Word(), "INSERT")) {
+          try {
+            c.ExpectWord("INTO");
+            runner.m_lastTable = c.Name();
+          } catch (const SyntaxError&) {
+          }
+        }
+        std::string what = WhatOf(s);
+        if (LowerName(what).rfind("use ", 0) != 0 && LowerName(what).rfind("set ", 0) != 0)
+          refuse(what, "the batch did not run: " + syntax);
+        continue;
+      }
+      try {
+        runner.Run(s);
+      } catch (const Refused& e) {
+        std::string what = WhatOf(s);
+        if (LowerName(what).rfind("use ", 0) == 0 || LowerName(what).rfind("set ", 0) == 0) what = "script";
+        refuse(what, e.reason);
+      } catch (const SyntaxError& e) {
+        refuse(WhatOf(s), e.reason);
+      }
+    }
+  }
+  if (isModule && batches.size() < 2) notCreated.push_back({shownName, "module " + shownName, "no module text"});
+  else if (isModule && batches.size() == 2 && BatchStatements(batches[1]).empty() &&
+           std::all_of(batches[1].begin(), batches[1].end(), [](const std::u16string& l) {
+             return l.find_first_not_of(u" \t") == std::u16string::npos;
+           }))
+    notCreated.push_back({shownName, "module " + shownName, "no module text"});
+}
+
+namespace {
+void WalkBatch(const fs::path& root, fs::path& cwd, const std::string& batch, ImportReplay& out, ReplayServer* server,
+               int depth) {
+  if (depth > 4) return;
+  fs::path file = cwd / (batch + ".bat");
+  if (!fs::exists(file)) {
+    out.scripts.push_back("MISSING " + fs::relative(file, root).generic_string());
+    return;
+  }
+  for (const std::string& line : SplitCrLf(ReadWholeFile(file.string()))) {
+    if (line.empty() || line.compare(0, 4, "echo") == 0) continue;
+    if (line == "CD..") {
+      cwd = cwd.parent_path();
+    } else if (line.compare(0, 3, "cd ") == 0) {
+      cwd /= line.substr(3);
+    } else if (line.compare(0, 5, "CALL ") == 0) {
+      WalkBatch(root, cwd, line.substr(5), out, server, depth + 1);
+    } else if (line.compare(0, 7, "sqlcmd ") == 0 && line.find(" -i ") != std::string::npos) {
+      std::string script = line.substr(line.find(" -i ") + 4);
+      if (script.size() >= 2 && script.front() == '"' && script.back() == '"') script = script.substr(1, script.size() - 2);
+      fs::path path = cwd / fs::u8path(script);
+      std::string shown = fs::relative(path, root).generic_u8string();
+      out.commandLines.push_back(line);
+      if (!fs::exists(path)) {
+        out.scripts.push_back("MISSING " + shown);
+        continue;
+      }
+      out.scripts.push_back(shown);
+      if (server) server->RunCommand(line, path.string(), shown);
+    } else {
+      out.scripts.push_back("UNKNOWN " + line);
+    }
+  }
+}
+}  // namespace
+
+ImportReplay ReplayImportBatch(const std::string& outputFolder, ReplayServer* server) {
+  ImportReplay replay;
+  fs::path root = fs::u8path(outputFolder), cwd = root;
+  WalkBatch(root, cwd, "Import", replay, server, 0);
+  replay.finalDir = fs::relative(cwd, root).generic_string();
+  return replay;
+}
