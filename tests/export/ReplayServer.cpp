@@ -145,8 +145,8 @@ struct Value {
 Value ParseValue(Cursor& c) {
   Value v;
   char16_t first = c.Peek();
-  if (first == u'\'' || first == u'N' || first == u'n') {
-    // A string, or pieces of one joined with '+': 'a', N'a', NCHAR(n); or the words NULL / NCHAR.
+  if (first == u'\'' || first == u'N' || first == u'n' || first == u'C' || first == u'c') {
+    // A string, or pieces of one joined with '+': 'a', N'a', NCHAR(n), CHAR(n); or the word NULL.
     size_t keep = c.Pos();
     std::u16string word = c.Word();
     if (SameWord(word, "NULL")) return v;
@@ -155,7 +155,7 @@ Value ParseValue(Cursor& c) {
     do {
       if (c.Peek() == u'\'') {
         v.text += c.Quoted();
-      } else if (c.TakeWord("NCHAR")) {
+      } else if (c.TakeWord("NCHAR") || c.TakeWord("CHAR")) {
         c.Expect(u'(');
         std::string digits = Utf8(c.Word());
         c.Expect(u')');

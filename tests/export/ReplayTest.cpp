@@ -2,6 +2,7 @@
 // saving wrote must arrive, and what cannot be restored must be told by the end message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "tests/export/ExportTestSupport.h"
 #include "tests/export/ReplayServer.h"
 #include "tests/reader/CatalogueTestSupport.h"
+#include "tests/reader/ReferenceJson.h"
 #include "tests/support/Fixtures.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +101,8 @@ TEST(ReplayServerModel, RefusesWhatTheServerRefuses) {
   const std::string fk = "Alter table [T] Add Constraint [FK_T] Foreign Key([a]) References [P]([id])";
   const ModelCase cases[] = {
       {"NOT NULL takes '' and refuses Null", {{table, "Insert into [T] Values(1,'',NULL)", "Insert into [T] Values(2,Null,NULL)"}}, 1, 1, ""},
+      {"a string of pieces", {{table, "Insert into [T] Values(1,N'a'+NCHAR(20013)+CHAR(13)+CHAR(10)+N'b','a'+'b')",
+                                "Insert into [T] Values(2,N'x','ab'+CHAR(10)+'c')"}}, 1, 1, ""},
       {"a string longer than its column", {{table, "Insert into [T] Values(1,N'x','abcd')", "Insert into [T] Values(1,N'x','abc   ')"}}, 1, 1, ""},
       {"duplicate primary key, and NULL in a nullable unique index twice",
        {{parent, parentKey, "Create Unique Index [U] On [P]([u])", "Insert into [P] Values(1,NULL)",
@@ -232,6 +236,78 @@ TEST(Replay, NorthwindLosesRowsOrObjectsWithoutEachMend) {
     fs::remove_all(dir);
   }
   fs::remove_all(saved);
+  g_SavePath.Empty();
+}
+}  // namespace
+
+namespace {
+// A 2000 file gives no rows, no check expressions and no module texts: each check constraint is a comment
+// line (the script still runs), and the end message counts the tables, module texts and constraints.
+TEST(Replay, PubsOf2000IsToldWhatTheReplayCannotRestore) {
+  RecordingSink sink;
+  ASSERT_TRUE(AnalyseFile(MdfPath("v539-pubs"), sink));
+  const JsonValue expected = ParseJson(ReadWholeFile(FixturePath("expected/v539-pubs.json")));
+  std::string dir = MakeTempDir("replay-pubs2000");
+  SaveWholeDatabase(dir);
+
+  std::vector<std::string> wantChecks = {"Use [pubs]"};
+  int tablesWithRows = 0;
+  for (const JsonValue& t : expected["tables"].items) {
+    tablesWithRows += t["rowCount"].AsInt() > 0;
+    for (const JsonValue& c : t["checkConstraints"].items)
+      wantChecks.push_back("-- Check constraint [" + c["name"].text + "] on [" + t["name"].text +
+                           "] left out: its definition text was not found in the data file");
+  }
+  std::vector<std::string> checks = SplitCrLf(ReadWholeFile(dir + "/Constraints/Constraints.sql"));
+  ASSERT_FALSE(checks.empty());
+  checks.pop_back();
+  std::sort(checks.begin() + 1, checks.end());
+  std::sort(wantChecks.begin() + 1, wantChecks.end());
+  EXPECT_EQ(checks, wantChecks);
+  ASSERT_GT(wantChecks.size(), 1u);
+
+  int textless = 0;  // module scripts that hold only the database line and GO
+  for (const auto& e : fs::recursive_directory_iterator(dir + "/Programmability"))
+    if (e.is_regular_file()) textless += SplitCrLf(ReadText(e.path())).size() == 3;
+  ASSERT_GT(textless, 0);
+
+  ReplayServer server;
+  ReplayImportBatch(dir, &server);
+  EXPECT_EQ(server.rowsRefused, 0);
+  EXPECT_EQ(server.checksLeftOut, static_cast<int>(wantChecks.size()) - 1);
+  for (const ReplayServer::Refusal& r : server.notCreated)
+    EXPECT_EQ(r.what.find("module"), 0u) << r.what << ": " << r.reason;  // every table and key arrives
+  EXPECT_EQ(SavingOutcomeMessage(),
+            CString::Format("Saving Completed, but %d table(s) have fewer rows than their row count, %d module "
+                            "text(s) were not found and %d check constraint(s) were left out.",
+                            tablesWithRows, textless, static_cast<int>(wantChecks.size()) - 1));
+  fs::remove_all(dir);
+  g_SavePath.Empty();
+}
+
+// A truncated copy of a real file: the rows of the pages that are there arrive, and the message does not
+// tell success.
+TEST(Replay, TruncatedNorthwindArrivesInPartAndIsNotToldAsASuccess) {
+  std::string dir = MakeTempDir("replay-truncated");
+  const std::string copy = dir + "/northwind.mdf";
+  fs::copy_file(MdfPath("v655-northwind"), copy);
+  fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
+  fs::resize_file(copy, 2 * 1024 * 1024);
+  RecordingSink sink;
+  ASSERT_TRUE(AnalyseFile(copy, sink));
+  fs::create_directory(dir + "/out");
+  int64_t written = SaveWholeDatabase(dir + "/out");
+  EXPECT_LT(written, TreeRows());
+  ReplayServer server;
+  ReplayImportBatch(dir + "/out", &server);
+  EXPECT_EQ(server.rowsRefused, 0);
+  EXPECT_EQ(server.rowsInserted, written);
+  EXPECT_GT(ShortfallCount(SaveShortfall::kTablesShort), 0);
+  EXPECT_NE(SavingOutcomeMessage().ToUtf8().find("table(s) have fewer rows than their row count"), std::string::npos)
+      << SavingOutcomeMessage().ToUtf8();
+  std::cout << "[ message ] truncated: " << SavingOutcomeMessage().ToUtf8() << "\n";
+  Print("truncated", server);
+  fs::remove_all(dir);
   g_SavePath.Empty();
 }
 }  // namespace
