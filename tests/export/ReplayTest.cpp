@@ -17,6 +17,7 @@
 #include "platform/TextFileWriter.h"
 #include "reader/MdfRepair.h"
 #include "tests/export/ExportTestSupport.h"
+#include "tests/export/ReplayImport.h"
 #include "tests/export/ReplayServer.h"
 #include "tests/reader/CatalogueTestSupport.h"
 #include "tests/reader/ReferenceJson.h"
@@ -65,11 +66,12 @@ TEST(Replay, EveryAcceptedFixtureGetsBackEveryRowWritten) {
     Print(name, server);
     EXPECT_EQ(server.rowsRefused, 0) << name;
     EXPECT_EQ(server.rowsInserted, written) << name;
-    for (const ReplayServer::Refusal& r : server.notCreated) {
-      // The tables and keys always arrive; a foreign key or module may fail, and is named above.
-      EXPECT_EQ(r.what.find("table"), std::string::npos) << name << " " << r.what << ": " << r.reason;
-      EXPECT_NE(r.what, "script") << name << " " << r.script << ": " << r.reason;
-    }
+    for (const std::string& script : replay.scripts)
+      EXPECT_TRUE(script.find("MISSING") != 0 && script.find("UNKNOWN") != 0) << name << " " << script;
+    // Every table, key, index and foreign key arrives (each one that fails is named above); only a module
+    // whose text the file does not give (all of a 2000 file) is not created.
+    for (const ReplayServer::Refusal& r : server.notCreated)
+      EXPECT_EQ(r.what.rfind("module ", 0), 0u) << name << " " << r.script << ": " << r.what << ": " << r.reason;
     // Whatever the replay cannot restore, the end message tells.
     bool lost = !server.notCreated.empty() || server.checksLeftOut > 0 || server.rowsInserted < TreeRows();
     if (lost) {

@@ -21,7 +21,7 @@
 #include "platform/CodePage.h"
 #include "platform/TextFileWriter.h"
 #include "tests/export/ExportTestSupport.h"
-#include "tests/export/ReplayServer.h"
+#include "tests/export/ReplayImport.h"
 #include "tests/reader/CatalogueTestSupport.h"
 #include "tests/support/Fixtures.h"
 #include "tests/reader/ReferenceJson.h"
