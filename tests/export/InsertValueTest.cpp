@@ -1,5 +1,6 @@
 // The literal an Insert holds for each kind of decoded cell: the values the server must read back as
-// stored (binary as hexadecimal, timestamp as DEFAULT, dates quoted, text that the code page lacks kept).
+// stored (binary as hexadecimal, timestamp as DEFAULT, dates quoted, text that the code page lacks kept),
+// and for a value the saving does not have, one the column takes, flagged as not saved.
 #include <gtest/gtest.h>
 
 #include <cstring>

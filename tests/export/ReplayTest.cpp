@@ -309,6 +309,7 @@ TEST(Replay, TruncatedNorthwindArrivesInPartAndIsNotToldAsASuccess) {
       << SavingOutcomeMessage().ToUtf8();
   std::cout << "[ message ] truncated: " << SavingOutcomeMessage().ToUtf8() << "\n";
   Print("truncated", server);
+  g_MdfFile.Close();  // the copy can be removed only once it is closed
   fs::remove_all(dir);
   g_SavePath.Empty();
 }
