@@ -142,10 +142,8 @@ CString InsertValue(const uint8_t* page, const RecordCell& cell, const _SYSCOLUM
   if (cell.state == RecordCell::kMissing) {
     // A variable-length value left out of the record's offset array is empty (the grid shows ''); a
     // column of another type has no value there.
-    if (type == kTypeBinary || type == kTypeVarbinary) return CString("0x");
-    if (type == kTypeVarchar || type == kTypeNvarchar || type == kTypeChar || type == kTypeNchar ||
-        type == kTypeXml)
-      return CString("''");
+    if (type == kTypeVarbinary) return CString("0x");
+    if (type == kTypeVarchar || type == kTypeNvarchar || type == kTypeXml) return CString("''");
     return lost(StandInLiteral(column));
   }
   if (type == kTypeXml) return lost(CString("'XML-DATA'"));

@@ -38,6 +38,7 @@ TEST(InsertValue, LiteralOfEachType) {
       {"nvarchar(max) without an end offset", 231, -1, {}, RecordCell::kMissing, "''", false, kNotNull},
       {"varbinary without an end offset", 165, 10, {}, RecordCell::kMissing, "0x", false, kNotNull},
       {"int without a place", 56, 4, {}, RecordCell::kMissing, "NULL", kLost},
+      {"char without a place, NOT NULL", 175, 4, {}, RecordCell::kMissing, "''", kLost, kNotNull},
       // A value not read: NULL where the column allows it, else the type's empty value.
       {"varchar(max) outside the row", 167, -1, {1, 2, 3}, RecordCell::kOffRow, "NULL", kLost},
       {"varchar(max) outside the row, NOT NULL", 167, -1, {1, 2, 3}, RecordCell::kOffRow, "''", kLost, kNotNull},
