@@ -104,6 +104,20 @@ struct ReplayServer::State {
 ReplayServer::ReplayServer() : m_state(new State) { m_state->databases["master"]; }
 ReplayServer::~ReplayServer() = default;
 
+std::vector<std::string> ReplayServer::StoredValues(const std::string& database, const std::string& table,
+                                                    const std::string& column) const {
+  std::vector<std::string> values;
+  auto db = m_state->databases.find(LowerName(database));
+  if (db == m_state->databases.end()) return values;
+  auto t = db->second.tables.find(LowerName(table));
+  if (t == db->second.tables.end()) return values;
+  for (size_t c = 0; c < t->second.columns.size(); ++c) {
+    if (LowerName(t->second.columns[c].name) != LowerName(column)) continue;
+    for (const auto& row : t->second.rows) values.push_back(row[c] == kNullMark ? "NULL" : row[c]);
+  }
+  return values;
+}
+
 namespace {
 // One sqlcmd session: its options, its current database and date format.
 struct Session {

@@ -129,11 +129,19 @@ bool ReadDatetime(const std::u16string& literal, const std::string& dateFormat, 
   int h = 0, mi = 0, sec = 0, ms = 0;
   if (i < s.size()) {
     ++i;  // ' ' or 'T'
-    if (std::sscanf(s.c_str() + i, "%d:%d:%d.%d", &h, &mi, &sec, &ms) < 2) return false;
+    if (std::sscanf(s.c_str() + i, "%d:%d:%d", &h, &mi, &sec) < 2) return false;
     if (h > 23 || mi > 59 || sec > 59) return false;
+    size_t dot = s.find('.', i);
+    if (dot != std::string::npos) {
+      int scale = 100;
+      for (size_t k = dot + 1; k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])) && scale > 0; ++k) {
+        ms += (s[k] - '0') * scale;
+        scale /= 10;
+      }
+    }
   }
   char out[48];
-  std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d.%d", year, month, day, h, mi, sec, ms);
+  std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, h, mi, sec, ms);
   canonical = out;
   return true;
 }

@@ -134,7 +134,7 @@ struct Value {
 Value ParseValue(Cursor& c);
 
 // A datetime (small: smalldatetime) literal read in the session's date format ("mdy", "dmy", ...): false
-// when the server refuses it; canonical is the moment it names.
+// when the server refuses it; canonical is the moment it names, "yyyy-mm-dd hh:mm:ss.fff".
 bool ReadDatetime(const std::u16string& literal, const std::string& dateFormat, bool small, std::string& canonical);
 
 }  // namespace replay_sql

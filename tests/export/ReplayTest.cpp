@@ -13,6 +13,7 @@
 #include "export/SaveProgress.h"
 #include "export/SaveSelection.h"
 #include "export/SavingWriter.h"
+#include "export/SqlText.h"
 #include "platform/CodePage.h"
 #include "platform/TextFileWriter.h"
 #include "reader/MdfRepair.h"
@@ -72,6 +73,21 @@ TEST(Replay, EveryAcceptedFixtureGetsBackEveryRowWritten) {
     // whose text the file does not give (all of a 2000 file) is not created.
     for (const ReplayServer::Refusal& r : server.notCreated)
       EXPECT_EQ(r.what.rfind("module ", 0), 0u) << name << " " << r.script << ": " << r.what << ": " << r.reason;
+    // The datetime values arrive as the moments they were, not with day and month swapped.
+    const JsonValue expected = ParseJson(ReadWholeFile(FixturePath("expected/" + name + ".json")));
+    const std::string database = ScriptDatabaseName().ToUtf8();
+    int compared = 0;
+    for (const JsonValue& t : expected["tables"].items)
+      for (const JsonValue& column : t["columns"].items) {
+        if (column["type"].text != "datetime" && column["type"].text != "smalldatetime") continue;
+        std::vector<std::string> stored = server.StoredValues(database, t["name"].text, column["name"].text);
+        for (size_t r = 0; r < stored.size() && r < t["firstRowsTruth"].items.size(); ++r, ++compared) {
+          const JsonValue& want = t["firstRowsTruth"].items[r][column["name"].text];
+          EXPECT_EQ(stored[r], want.kind == JsonValue::Null ? "NULL" : want.text)
+              << name << " " << t["name"].text << "." << column["name"].text << " row " << r;
+        }
+      }
+    if (g_Is2005 || g_Is2008) std::cout << "[ dates ] " << name << ": " << compared << " datetime values compared\n";
     // Whatever the replay cannot restore, the end message tells.
     bool lost = !server.notCreated.empty() || server.checksLeftOut > 0 || server.rowsInserted < TreeRows();
     if (lost) {
@@ -196,10 +212,21 @@ TEST(Replay, NorthwindLosesRowsOrObjectsWithoutEachMend) {
   std::string saved = MakeTempDir("replay-northwind");
   SaveWholeDatabase(saved);
   const std::string acp = std::to_string(GetAnsiCodePage());
+  ReplayServer baseline;
+  ReplayImportBatch(saved, &baseline);
+  ASSERT_EQ(baseline.rowsRefused, 0);
+  auto OrderDates = [](const ReplayServer& server) {
+    std::vector<std::string> ids = server.StoredValues("NORTHWND", "Orders", "OrderID"),
+                             dates = server.StoredValues("NORTHWND", "Orders", "OrderDate");
+    std::map<std::string, std::string> byId;
+    for (size_t i = 0; i < ids.size() && i < dates.size(); ++i) byId[ids[i]] = dates[i];
+    return byId;
+  };
   struct Mutation {
     const char* what;
     std::function<void(const fs::path&)> apply;
     const char* reason;  // among the refused rows' or objects' reasons
+    std::function<void(const ReplayServer&)> also = nullptr;
   };
   const Mutation mutations[] = {
       {"foreign keys before the data",
@@ -213,7 +240,20 @@ TEST(Replay, NorthwindLosesRowsOrObjectsWithoutEachMend) {
        "no parent row"},
       {"data scripts without their date format",
        [](const fs::path& root) { ReplaceInFiles(root / "Tables_Data", ".sql", "Set DateFormat mdy\r\n", ""); },
-       "date format dmy"},
+       "date format dmy",
+       [&](const ReplayServer& server) {
+         // The orders that arrive at all arrive with day and month swapped (8 July becomes 7 August),
+         // but for a day that equals its month.
+         std::map<std::string, std::string> want = OrderDates(baseline), got = OrderDates(server);
+         ASSERT_FALSE(got.empty());
+         int swapped = 0, dayIsMonth = 0;
+         for (const auto& [id, date] : got) {
+           swapped += want.at(id) != date;
+           dayIsMonth += want.at(id).substr(5, 2) == want.at(id).substr(8, 2);
+         }
+         EXPECT_GT(swapped, 0);
+         EXPECT_EQ(swapped + dayIsMonth, static_cast<int>(got.size()));
+       }},
       {"command lines without the code page",
        [&](const fs::path& root) { ReplaceInFiles(root, ".bat", " -f " + acp, ""); }, "code page"},
       {"command lines without quoted identifiers",
@@ -233,6 +273,7 @@ TEST(Replay, NorthwindLosesRowsOrObjectsWithoutEachMend) {
     for (const auto& r : server.refusedRows) reasons += r.reason + "\n";
     for (const auto& r : server.notCreated) reasons += r.reason + "\n";
     EXPECT_NE(reasons.find(m.reason), std::string::npos) << m.what << "\n" << reasons.substr(0, 2000);
+    if (m.also) m.also(server);
     std::cout << "[ without ] " << m.what << ": " << server.rowsInserted << " rows inserted, " << server.rowsRefused
               << " refused, " << server.notCreated.size() << " objects not created\n";
     fs::remove_all(dir);
