@@ -1,10 +1,8 @@
 #include "tests/export/ReplayServer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 
 #include "platform/CodePage.h"
@@ -12,7 +10,6 @@
 #include "tests/export/ReplaySqlText.h"
 #include "tests/support/Fixtures.h"
 
-namespace fs = std::filesystem;
 using namespace replay_sql;
 
 namespace {
@@ -57,7 +54,6 @@ struct UniqueKey {
   std::string name;
   std::vector<size_t> columns;
   bool primary = false;
-  bool constraint = false;  // a primary or unique key (an index otherwise)
   std::set<std::string> keys;
 };
 
@@ -418,7 +414,6 @@ class Runner {
     }
     UniqueKey key;
     key.name = name;
-    key.constraint = true;
     if (c.TakeWord("Primary")) {
       c.ExpectWord("Key");
       key.primary = true;
@@ -476,7 +471,6 @@ class Runner {
       }
     for (UniqueKey& u : t.uniques) u.keys.insert(KeyOf(row, u.columns));
     m_server.rowsInserted++;
-    m_server.rowsOf[m_session.database + "." + tableName]++;
   }
 
  public:

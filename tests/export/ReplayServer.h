@@ -7,10 +7,10 @@
 // format does not read, a constraint that the rows already violate or whose columns do not fit. A
 // script read without the ANSI code page it was written in, or a module with double-quoted names run
 // without quoted identifiers, is refused as well. The session's date format starts day-first, as for
-// a login of a British, German or French language.
+// a login of a British, German or French language; strings compare as under a case-insensitive
+// collation. Check expressions are not evaluated and module texts are not parsed.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +33,6 @@ class ReplayServer {
   int checksLeftOut = 0;  // comment lines standing for a check constraint
   std::vector<Refusal> refusedRows;     // the first few refused rows, with their reasons
   std::vector<Refusal> notCreated;      // every table, constraint, index and module not created
-  std::map<std::string, int> rowsOf;    // rows inserted per table (database.table)
 
   // The values a column holds, in the order the rows arrived, in the form the server compares them: a
   // datetime as "yyyy-mm-dd hh:mm:ss.fff", a number in its shortest form, a string folded to lower case
