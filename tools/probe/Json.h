@@ -26,6 +26,8 @@ class JsonWriter {
   JsonWriter& Value(bool flag) { Separate(); m_out += flag ? "true" : "false"; return *this; }
   JsonWriter& Raw(const std::string& text) { m_out += text; return *this; }
   const std::string& str() const { return m_out; }
+  // Empties the text for the next value, keeping its storage.
+  void Reset() { m_out.clear(); m_first = true; m_afterKey = false; }
 
   static std::string Quote(const std::string& utf8) { JsonWriter w; w.AppendString(utf8); return w.m_out; }
 
