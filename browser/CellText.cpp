@@ -21,9 +21,13 @@ uint8_t* ValueCopyArea() {
 
 CString FormatBytes(const uint8_t* bytes, uint32_t count, const _SYSCOLUMNS& column, int64_t length) {
   if (count > kPageSize) count = kPageSize;
+  // A value as long as both its given and its declared length holds every byte the formatter may read
+  // (no type reads more than those): it needs no zeros after it and is read where it lies.
+  if (length >= 0 && static_cast<uint64_t>(length) <= count && static_cast<uint16_t>(column.m_length) <= count)
+    return CMdf_Repair::FormatColumnValueOf(bytes, length, column, count);
   uint8_t* copy = ValueCopyArea();
   std::memcpy(copy, bytes, count);
-  CString text = CMdf_Repair::FormatColumnValue(copy, length, column, kValueCopySize);
+  CString text = CMdf_Repair::FormatColumnValueOf(copy, length, column, kValueCopySize);
   std::memset(copy, 0, count);
   return text;
 }

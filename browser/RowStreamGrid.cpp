@@ -4,6 +4,7 @@ void RowStreamGrid::Clear() {
   m_columns = 0;
   m_handedOn = 0;
   m_kept.clear();
+  m_spare.clear();
 }
 
 void RowStreamGrid::AddColumn(const CString&, int) {
@@ -14,6 +15,7 @@ void RowStreamGrid::AddColumn(const CString&, int) {
 void RowStreamGrid::HandOnKept() {
   for (const auto& row : m_kept) m_handler(row);
   m_handedOn += m_kept.size();
+  if (!m_kept.empty()) m_spare = std::move(m_kept.back());  // its cells' storage serves the next row
   m_kept.clear();
 }
 
@@ -23,7 +25,10 @@ void RowStreamGrid::InsertRow(int index) {
   if (at > total) at = total;
   if (m_appendOnly && at == total) HandOnKept();  // every kept row is complete now
   at = at < m_handedOn ? 0 : at - m_handedOn;
-  m_kept.insert(m_kept.begin() + static_cast<long>(at), std::vector<CString>(m_columns));
+  for (CString& cell : m_spare) cell.Empty();
+  m_spare.resize(m_columns);
+  m_kept.insert(m_kept.begin() + static_cast<long>(at), std::move(m_spare));
+  m_spare.clear();
 }
 
 void RowStreamGrid::SetCell(int row, int column, const CString& text) {

@@ -34,4 +34,5 @@ class RowStreamGrid : public IGridSink {
   size_t m_columns = 0;
   size_t m_handedOn = 0;                       // grid rows above the kept ones, already handed on
   std::vector<std::vector<CString>> m_kept;   // grid rows m_handedOn onward
+  std::vector<CString> m_spare;               // the row handed on last, reused for the next
 };

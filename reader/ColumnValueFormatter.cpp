@@ -163,6 +163,11 @@ CString CMdf_Repair::FormatColumnValue(const uint8_t* value, int64_t length, _SY
 
 CString CMdf_Repair::FormatColumnValue(const uint8_t* value, int64_t length, _SYSCOLUMNS column,
                                        size_t available) {
+  return FormatColumnValueOf(value, length, column, available);
+}
+
+CString CMdf_Repair::FormatColumnValueOf(const uint8_t* value, int64_t length, const _SYSCOLUMNS& column,
+                                         size_t available) {
   const ValueBytes bytes{value, value ? available : 0};
   const uint8_t* p = value;
   switch (column.m_typeId) {

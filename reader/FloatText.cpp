@@ -60,7 +60,7 @@ CString FormatRealText(float value) {
   if (std::isfinite(value) && ReadBack<float>(text) != value) {
     text = ShortestText(value, 9, [value](const std::string& t) { return ReadBack<float>(t) == value; });
   }
-  return CString(text.c_str());
+  return CString(std::u16string(text.begin(), text.end()));
 }
 
 CString FormatFloatText(double value) {
@@ -77,5 +77,5 @@ CString FormatFloatText(double value) {
   if (std::isfinite(value) && ReadBack<double>(text) != value) {
     text = ShortestText(value, 17, [value](const std::string& t) { return ReadBack<double>(t) == value; });
   }
-  return CString(text.c_str());
+  return CString(std::u16string(text.begin(), text.end()));
 }
