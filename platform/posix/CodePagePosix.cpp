@@ -51,7 +51,7 @@ void AppendAnsi(std::string& out, const CString& text) {
   const size_t at = out.size();
   out.resize(at + text.GetLength());
   char* bytes = &out[at];
-  for (char16_t c : text.str()) *bytes++ = AnsiByte(c);
+  for (char16_t c : text.str()) *bytes++ = c < 0x80 ? static_cast<char>(c) : AnsiByte(c);
 }
 
 std::string UnicodeToAnsi(const CString& text) {
