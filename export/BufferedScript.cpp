@@ -12,19 +12,21 @@ CBufferedScript::CBufferedScript(const CString& path) : m_path(path), m_pending(
   m_buffer.reserve(kWriteOutBytes + 4096);
 }
 
-CBufferedScript::~CBufferedScript() {
-  WriteOut();
-  if (!m_file.Close()) NoteSaveFailure(m_path);
-}
+CBufferedScript::~CBufferedScript() { WriteOut(); }
 
 void CBufferedScript::AppendLine(const CString& text) {
   SavingSafePoint();
   AppendAnsi(m_buffer, text);
   m_buffer += "\r\n";
-  if (m_buffer.size() >= kWriteOutBytes) WriteOut();
+  if (m_buffer.size() >= kWriteOutBytes) WriteBuffer();
 }
 
 void CBufferedScript::WriteOut() {
+  WriteBuffer();
+  if (!m_file.Close()) NoteSaveFailure(m_path);
+}
+
+void CBufferedScript::WriteBuffer() {
   if (m_buffer.empty()) return;
   // An unopened file is tried again at the next write, as each single append tried it.
   if ((!m_file.IsOpen() && !m_file.Open(m_path)) || !m_file.Write(m_buffer.data(), m_buffer.size()))

@@ -1,8 +1,9 @@
 // A script written line after line for the length of one table (its data script): the lines gather in a
 // buffer and reach the file whole, in one write when the buffer is full, at every safe point where the
 // saving may be held or ended, and when the writer goes (the table's end, or a saving that ended). The
-// file is opened once, at the first write, and stays open until then. A file that cannot be opened or
-// written is noted in SaveFailures.h, as a single append would note it.
+// file is opened at the first write and stays open while the lines flow; a safe point that may hold or
+// end the saving closes it too, so that a held saving keeps no file open. A file that cannot be opened
+// or written is noted in SaveFailures.h, as a single append would note it.
 #pragma once
 
 #include <string>
@@ -21,10 +22,13 @@ class CBufferedScript : public IPendingOutput {
   const CString& Path() const { return m_path; }
   // After a safe point (never inside a line), text in the ANSI code page and CR LF join the buffer.
   void AppendLine(const CString& text);
-  // Writes the gathered lines to the file's end (the script must exist; it is never created here).
+  // Writes the gathered lines to the file's end (the script must exist; it is never created here) and
+  // closes the file until the next write.
   void WriteOut() override;
 
  private:
+  void WriteBuffer();
+
   CString m_path;
   std::string m_buffer;
   CAppendFile m_file;

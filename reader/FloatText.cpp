@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +13,11 @@ namespace {
 // The "%f" text of value: six digits after the point, correctly rounded.
 std::string FixedText(double value) {
   char buffer[400];  // the largest double has 309 integer digits
+  if (!std::isfinite(value)) {
+    // Only damage makes these; the C library's own words for them (the libraries differ on a NaN's sign).
+    std::snprintf(buffer, sizeof buffer, "%f", value);
+    return buffer;
+  }
   char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6).ptr;
   return std::string(buffer, end);
 }
