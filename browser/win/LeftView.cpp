@@ -185,7 +185,7 @@ LRESULT CLeftView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       ReportFileFailure(static_cast<long>(wParam));
       return 0;
     case kRowBatchMessage:
-      if (CListCtrl* list = ListControl()) reinterpret_cast<CListRowBatch*>(lParam)->ApplyTo(*list);
+      CBatchedListSink::OnHandOver(wParam, lParam, ListControl());
       return 0;
   }
   return CTreeView::OnMessage(msg, wParam, lParam);

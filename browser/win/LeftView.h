@@ -154,7 +154,7 @@ class CLeftView : public CTreeView {
   static constexpr UINT kSetRecordTimerMessage = WM_APP + 20;
   // Posted by the record worker when the data file failed: wParam is the system error code.
   static constexpr UINT kRecordFileFailureMessage = WM_APP + 21;
-  // Sent by the record worker: lParam is a batch of rows for the list (browser/win/ListRowBatch.h).
+  // Posted by the record worker: a batch of rows for the list (browser/win/ListRowBatch.h).
   static constexpr UINT kRowBatchMessage = WM_APP + 22;
 
   // Inserts caption as the last child of parent, with an unchecked check box or with none, tagged with

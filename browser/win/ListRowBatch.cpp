@@ -48,7 +48,9 @@ void CListRowBatch::ApplyTo(CListCtrl& list) {
     }
   }
   list.SetRedraw(TRUE);
-  ::InvalidateRect(list.m_hWnd, nullptr, FALSE);
+  // Painted here, before the worker is told: a paint left pending would hold the thread's loop from its
+  // idle work (command states, status text) as long as batches keep coming.
+  ::RedrawWindow(list.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   m_changes.clear();
   m_rows = 0;
 }
@@ -59,8 +61,32 @@ void CBatchedListSink::InsertRow(int index) {
   m_batch.InsertRow(index);
 }
 
+CBatchedListSink::CBatchedListSink(HWND window, UINT message)
+    : m_window(window), m_message(message), m_applied(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+
+CBatchedListSink::~CBatchedListSink() {
+  if (m_applied) ::CloseHandle(m_applied);
+}
+
 void CBatchedListSink::Flush() {
-  if (!m_batch.IsEmpty()) ::SendMessageW(m_window, m_message, 0, reinterpret_cast<LPARAM>(&m_batch));
-  m_batch = CListRowBatch();  // also when the window was gone and nothing applied it
+  if (m_batch.IsEmpty()) {
+    m_lastSent = std::chrono::steady_clock::now();
+    return;
+  }
+  auto since = std::chrono::steady_clock::now() - m_lastSent;
+  if (since < std::chrono::milliseconds(kGapMs))
+    ::Sleep(static_cast<DWORD>(kGapMs - std::chrono::duration_cast<std::chrono::milliseconds>(since).count()));
+  if (m_applied &&
+      ::PostMessageW(m_window, m_message, reinterpret_cast<WPARAM>(m_applied), reinterpret_cast<LPARAM>(&m_batch))) {
+    // A window destroyed meanwhile drops the message: stop waiting then.
+    while (::WaitForSingleObject(m_applied, 20) == WAIT_TIMEOUT)
+      if (!::IsWindow(m_window)) break;
+  }
+  m_batch = CListRowBatch();  // also when nothing applied it
   m_lastSent = std::chrono::steady_clock::now();
+}
+
+void CBatchedListSink::OnHandOver(WPARAM wParam, LPARAM lParam, CListCtrl* list) {
+  if (list) reinterpret_cast<CListRowBatch*>(lParam)->ApplyTo(*list);
+  ::SetEvent(reinterpret_cast<HANDLE>(wParam));
 }

@@ -20,8 +20,8 @@ class CListRowBatch {
 
   bool IsEmpty() const { return m_changes.empty(); }
   size_t RowCount() const { return m_rows; }
-  // On the list's thread: every change, with redraw off (and on again afterwards) and the item count
-  // set ahead for the rows to come. The batch is empty afterwards.
+  // On the list's thread: every change, with redraw off and the item count set ahead for the rows to
+  // come; then redraw on and the list painted. The batch is empty afterwards.
   void ApplyTo(CListCtrl& list);
 
  private:
@@ -35,27 +35,37 @@ class CListRowBatch {
   size_t m_rows = 0;  // the InsertRow changes among them
 };
 
-// The grid sink of the record worker: gathers into a batch and sends it to window (whose handler of
-// message applies it to the list) when kBatchRows rows are gathered or kBatchMs have passed since the
-// last hand-over, and when Flush is called. Flush before the worker holds for a question, so that the
-// user sees every row decoded so far, and when the load ends. Nothing is sent when the sink goes away:
-// an ended worker leaves unsent rows unsent.
+// The grid sink of the record worker: gathers into a batch and hands it to window when kBatchRows rows
+// are gathered or kBatchMs have passed since the last hand-over, and when Flush is called. Flush before
+// the worker holds for a question, so that the user sees every row decoded so far, and when the load
+// ends. A hand-over posts message (wParam: an event, lParam: the batch) and waits until the window's
+// handler has applied the batch and set the event; the next one is posted kGapMs after that at the
+// earliest, so that the user-interface thread's loop runs between two batches (its timers, the command
+// states, the status text). Nothing is handed over when the sink goes away: an ended worker leaves
+// unsent rows unsent.
 class CBatchedListSink : public IGridSink {
  public:
   static constexpr size_t kBatchRows = 100;
   static constexpr int kBatchMs = 50;
+  static constexpr int kGapMs = 10;
 
-  CBatchedListSink(HWND window, UINT message) : m_window(window), m_message(message) {}
+  CBatchedListSink(HWND window, UINT message);
+  ~CBatchedListSink();
+  CBatchedListSink(const CBatchedListSink&) = delete;
+  CBatchedListSink& operator=(const CBatchedListSink&) = delete;
   void Clear() override { m_batch.Clear(); }
   void AddColumn(const CString& caption, int width) override { m_batch.AddColumn(caption, width); }
   void InsertRow(int index) override;
   void SetCell(int row, int column, const CString& text) override { m_batch.SetCell(row, column, text); }
-  // Sends what is gathered and returns once the list holds it.
+  // Hands over what is gathered and returns once the list holds it (or the window is gone).
   void Flush();
+  // The window's side: applies the batch of a hand-over message to list and sets its event.
+  static void OnHandOver(WPARAM wParam, LPARAM lParam, CListCtrl* list);
 
  private:
   HWND m_window;
   UINT m_message;
   CListRowBatch m_batch;
-  std::chrono::steady_clock::time_point m_lastSent = std::chrono::steady_clock::now();
+  HANDLE m_applied;  // set by the window's thread when it has applied a batch
+  std::chrono::steady_clock::time_point m_lastSent = std::chrono::steady_clock::now();  // also: applied
 };

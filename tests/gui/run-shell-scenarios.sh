@@ -13,11 +13,14 @@ work=$(mktemp -d /tmp/tovanel-shell-XXXXXX)
 # Copies with mixed-case names: the tree's root shows the path upper-cased.
 cp "$fixtures/v655-nerddinner.mdf" "$work/NerdDinner.mdf"
 cp "$fixtures/v661-bookshop.mdf" "$work/Bookshop.mdf"
-cp "$fixtures/v655-northwind.mdf" "$work/Northwind.mdf"
 chmod u+w "$work"/*.mdf
 accepted=$(winepath -w "$work/NerdDinner.mdf" 2>/dev/null)
 refused=$(winepath -w "$work/Bookshop.mdf" 2>/dev/null)
-long_table=$(winepath -w "$work/Northwind.mdf" 2>/dev/null)
+# A record load that lasts: Northwind with its Order Details grown to 100 k rows (the grid fills thousands
+# of rows a second).
+python3 "$(dirname "$0")/../bench/make_large_mdf.py" "$work/Large.mdf" --rows 100000 \
+  --source "$fixtures/v655-northwind.mdf" >/dev/null
+long_table=$(winepath -w "$work/Large.mdf" 2>/dev/null)
 
 export TOVANEL_TEST_AUTOMATION=1
 pids=()

@@ -261,8 +261,8 @@ HWND AskStopRecordLoad(HWND main) {
   return box;
 }
 
-// A long load (Order Details of Northwind, 2155 rows): Stop answered No lets it go on, Yes ends it and
-// keeps the rows shown so far. Leaves a second load running for Exit.
+// A long load (Order Details of Northwind grown to 100 k rows): Stop answered No lets it go on, Yes ends it
+// and keeps the rows shown so far. Leaves a second load running for Exit.
 int RecordStop(HWND main, const std::wstring& path) {
   HWND dialog = WaitForBrowse(main);
   if (!Check(dialog != nullptr, "the open-database dialog runs at start-up") || !ChoosePath(dialog, path)) return Done();
@@ -271,13 +271,18 @@ int RecordStop(HWND main, const std::wstring& path) {
   if (!Check(WaitAnalysisEnd(main, 40000) && TreeCount(main) > 3, "the analysis fills the tree")) return Done();
   HTREEITEM table = TableItem(main, L"Order Details(");
   if (!Check(table && ClickTreeItem(Tree(main), table), "a click on Order Details")) return Done();
+  std::wstring caption = TreeItemText(Tree(main), table);
+  const int total = std::atoi(Utf8(caption.substr(caption.rfind(L'(') + 1)).c_str());
   if (!Check(WaitFor([&] { return ListRows(main) >= 10; }, 10000), "the load starts filling the grid")) return Done();
   Check(ListCellText(RecordList(main), 0, 0) == L"10248" && ListCellText(RecordList(main), 0, 1) == L"11" &&
             ListCellText(RecordList(main), 0, 2) == L"14.0000",
         "the first row is order 10248, product 11, price 14.0000 (is " + Utf8(ListCellText(RecordList(main), 0, 0)) +
             ", " + Utf8(ListCellText(RecordList(main), 0, 1)) + ", " + Utf8(ListCellText(RecordList(main), 0, 2)) + ")");
-  Check(StatusText(main) == L"Insertion is in progress, please wait.....", "pane 0 says records are being inserted");
-  Check(ButtonEnabled(main, ID_TOOL_STOP) && !ButtonEnabled(main, ID_FILE_OPEN), "Stop is available, Open is not");
+  // The status text and the command states follow at the next idle moment.
+  Check(WaitFor([&] { return StatusText(main) == L"Insertion is in progress, please wait....."; }, 3000),
+        "pane 0 says records are being inserted");
+  Check(WaitFor([&] { return ButtonEnabled(main, ID_TOOL_STOP) && !ButtonEnabled(main, ID_FILE_OPEN); }, 3000),
+        "Stop is available, Open is not");
 
   HWND box = AskStopRecordLoad(main);
   if (!box) return Done();
@@ -296,19 +301,31 @@ int RecordStop(HWND main, const std::wstring& path) {
   Check(WaitFor([&] { return !ButtonEnabled(main, ID_TOOL_STOP) && ButtonEnabled(main, ID_FILE_OPEN); }, 5000),
         "after Yes Stop is unavailable and Open available again");
   int kept = ListRows(main);
-  Check(kept > held && kept < 2155, "the rows loaded so far stay (" + std::to_string(kept) + " of 2155)");
+  Check(kept > held && kept < total,
+        "the rows loaded so far stay (" + std::to_string(kept) + " of " + std::to_string(total) + ")");
   Check(WaitFor([&] { return StatusText(main).empty(); }, 3000), "pane 0 is empty again");
   Check(!::IsWindowVisible(Progress(main)), "the progress bar is hidden");
   ::Sleep(1500);
   Check(ListRows(main) == kept, "no rows arrive after the load has ended");
   Check(ListCellText(RecordList(main), 0, 0) == L"10248", "the first row is still order 10248");
 
-  // Another long load, left running: the script's Exit then has to end it before the window closes.
+  // Another table loads whole; then the long one again, left running: the script's Exit then has to end
+  // it before the window closes.
   HTREEITEM orders = TableItem(main, L"Orders(");
   Check(orders && ClickTreeItem(Tree(main), orders), "a click on Orders");
-  Check(WaitFor([&] { return ListCellText(RecordList(main), 0, 1) == L"VINET"; }, 10000) &&
-            ButtonEnabled(main, ID_TOOL_STOP) && ListRows(main) < 830,
-        "its load runs (first row of customer VINET) when Exit is asked for");
+  Check(WaitFor([&] {
+          return ListRows(main) == 830 && ButtonEnabled(main, ID_FILE_OPEN) && !ButtonEnabled(main, ID_TOOL_STOP);
+        }, 20000) && ListCellText(RecordList(main), 0, 1) == L"VINET",
+        "its 830 rows load, the first of customer VINET");
+  ::Sleep(500);  // the worker's closing steps: a click before its end only selects
+  Check(ClickTreeItem(Tree(main), table), "a click on Order Details again");
+  bool running = WaitFor([&] {
+    return ListCellText(RecordList(main), 0, 1) == L"11" && ButtonEnabled(main, ID_TOOL_STOP);
+  }, 10000);
+  int rows = ListRows(main);
+  Check(running && rows < total, "its load runs again (first row of order 10248, product 11; " + std::to_string(rows) +
+                                     " rows; cell \"" + Utf8(ListCellText(RecordList(main), 0, 1)) + "\", Stop " +
+                                     (ButtonEnabled(main, ID_TOOL_STOP) ? "on" : "off") + ") when Exit is asked for");
   return Done();
 }
 
