@@ -10,6 +10,7 @@
 #include "reader/Bytes.h"
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
+#include "reader/ScannedDataPages.h"
 
 CString g_ShownTableName;
 CList<_SYSCOLUMNS> g_TableColumns;
@@ -143,9 +144,17 @@ void WalkTableDataPages(const _SYSINDEXES& entry, const std::function<bool(int64
   std::unordered_set<int64_t> seen;
   for (int64_t p : g_ScanPageList)
     if (seen.insert(p).second) g_TablePages.AddTail(p);
+  bool chainNamedAPage = false;
   for (int64_t p : g_TablePages) {
     if (p <= 0) continue;
     if (PageHeaderObjectId(p) != entry.m_allocUnitObjId) continue;
+    chainNamedAPage = true;
+    if (!visit(p)) return;
+  }
+  if (chainNamedAPage) return;
+  // No page from the chain (its first IAM page is destroyed): the unit's pages that the analysis saw.
+  for (int64_t p : ScannedDataPagesOf(entry.m_allocUnitObjId)) {
+    if (p <= 0 || PageHeaderObjectId(p) != entry.m_allocUnitObjId) continue;
     if (!visit(p)) return;
   }
 }

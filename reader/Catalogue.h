@@ -87,7 +87,9 @@ struct _2008IndexIdentifier {
   uint32_t m_rowsetIdLow = 0;   // bytes 2..5 of the rowset id
   uint16_t m_rowsetIdHigh = 0;  // bytes 6..7
   int32_t m_objectId = 0;
-  int32_t m_rowCount = 0;
+  int32_t m_rowCount = 0;       // of this rowset alone (one partition of one index)
+  int64_t m_rowsetId = 0;       // the whole rowset id, as sysidxstats names it
+  int32_t m_indexId = 0;        // the index the rowset stores: 0 heap, 1 clustered, > 1 another index
 };
 
 // One sysallocunits row (kept only during the index step of an analysis).

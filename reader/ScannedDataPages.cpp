@@ -1,0 +1,48 @@
+#include "reader/ScannedDataPages.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "reader/Catalogue.h"
+
+namespace {
+struct NotedPage {
+  int32_t objectId;
+  uint32_t page;  // a data file of 2^32 pages would be 32 TB; later pages are not noted
+};
+std::vector<NotedPage> g_NotedPages;  // in file order until kept, then by object id (file order within)
+bool g_Kept = false;                  // the pages are sorted by object id: they can be looked up
+}  // namespace
+
+void ClearScannedDataPages() {
+  g_NotedPages.clear();
+  g_NotedPages.shrink_to_fit();
+  g_Kept = false;
+}
+
+void NoteScannedDataPage(int32_t headerObjectId, int64_t page) {
+  g_Kept = false;
+  if (page < 0 || page > static_cast<int64_t>(UINT32_MAX)) return;
+  g_NotedPages.push_back(NotedPage{headerObjectId, static_cast<uint32_t>(page)});
+}
+
+void KeepScannedPagesOfTableEntries() {
+  std::unordered_set<int32_t> units;
+  for (const _SYSINDEXES& e : g_AllIndexes)
+    if (e.m_indexId == 0 || e.m_indexId == 1) units.insert(e.m_allocUnitObjId);
+  std::vector<NotedPage> kept;
+  for (const NotedPage& p : g_NotedPages)
+    if (units.count(p.objectId)) kept.push_back(p);
+  std::stable_sort(kept.begin(), kept.end(), [](const NotedPage& a, const NotedPage& b) { return a.objectId < b.objectId; });
+  g_NotedPages.swap(kept);
+  g_Kept = true;
+}
+
+std::vector<int64_t> ScannedDataPagesOf(int32_t headerObjectId) {
+  if (!g_Kept) return {};  // an analysis that ended early noted pages of no known table
+  auto first = std::lower_bound(g_NotedPages.begin(), g_NotedPages.end(), headerObjectId,
+                                [](const NotedPage& p, int32_t id) { return p.objectId < id; });
+  std::vector<int64_t> pages;
+  for (auto it = first; it != g_NotedPages.end() && it->objectId == headerObjectId; ++it) pages.push_back(it->page);
+  return pages;
+}
