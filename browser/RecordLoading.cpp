@@ -36,6 +36,14 @@ int32_t PageHeaderObjectId(int64_t page) {
   return ReadI32(header + kHeaderObjectId);
 }
 
+// True when page p's header names the entry's allocation unit by both parts of its id.
+bool PageHeaderIsUnits(int64_t page, const _SYSINDEXES& entry) {
+  uint8_t header[kHeaderProbeBytes] = {};
+  g_MdfFile.ReadAt(static_cast<uint64_t>(page) * kPageSize, header, kHeaderProbeBytes);
+  return ReadI32(header + kHeaderObjectId) == entry.m_allocUnitObjId &&
+         ReadU16(header + kHeaderIndexId) == entry.m_allocUnitIndexId;
+}
+
 void ReadChainOf(const _SYSINDEXES& entry) {
   g_IamPageList.RemoveAll();
   g_ScanPageList.RemoveAll();
@@ -153,8 +161,8 @@ void WalkTableDataPages(const _SYSINDEXES& entry, const std::function<bool(int64
   }
   if (chainNamedAPage) return;
   // No page from the chain (its first IAM page is destroyed): the unit's pages that the analysis saw.
-  for (int64_t p : ScannedDataPagesOf(entry.m_allocUnitObjId)) {
-    if (p <= 0 || PageHeaderObjectId(p) != entry.m_allocUnitObjId) continue;
+  for (int64_t p : ScannedDataPagesOf(entry.m_allocUnitObjId, entry.m_allocUnitIndexId)) {
+    if (p <= 0 || !PageHeaderIsUnits(p, entry)) continue;
     if (!visit(p)) return;
   }
 }

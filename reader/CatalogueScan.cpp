@@ -21,9 +21,9 @@ void TakePage(const uint8_t* page, int64_t number, bool whole, const std::vector
   const uint8_t type = page[kHeaderPageType];
   if (type != kDataPage && type != kTextPage) return;
   const int32_t objectId = ReadI32(page + kHeaderObjectId);
-  NoteScannedDataPage(objectId, number);
-  if (type != kDataPage) return;
   const uint16_t indexId = ReadU16(page + kHeaderIndexId);
+  NoteScannedDataPage(objectId, indexId, number);
+  if (type != kDataPage) return;
   for (const ScanTarget& t : targets)
     if (t.objectId == objectId && t.baseIndexId == indexId) {
       t.pages->AddTail(number);

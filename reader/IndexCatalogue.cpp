@@ -111,6 +111,7 @@ void ParseSysIdxStats2005Record(const ByteSpan& r) {
     withPages.m_firstIamFile = unit.m_firstIamFile;
     withPages.m_allocUnitObjId = unit.m_allocUnitObjId;
     withPages.m_allocUnitType = unit.m_type;
+    withPages.m_allocUnitIndexId = unit.m_allocUnitIndexId;
     g_AllIndexes.AddTail(withPages);
   }
 }
@@ -139,6 +140,7 @@ void CMdf_Repair::ParseSysAllocUnitsPage(int64_t page) {
     if (!r.Has(0, 45) || r.U8(0) == kGhostRecord) continue;
     _2008IndexPageNumbers unit;
     unit.m_allocUnitObjId = r.I32(6);
+    unit.m_allocUnitIndexId = r.U16(10);
     unit.m_type = r.U8(12);
     unit.m_ownerIdLow = r.U32(15);
     unit.m_ownerIdHigh = r.U16(19);
