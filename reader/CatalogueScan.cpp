@@ -11,8 +11,8 @@
 #include "reader/ScannedDataPages.h"
 
 namespace {
-// 64 pages (512 KB) a read: few system calls, and a piece small enough to stay in the cache.
-constexpr uint64_t kChunkPages = 64;
+// 16 pages (128 KB) a read: few system calls, and a piece small enough to stay in the processor's cache.
+constexpr uint64_t kChunkPages = 16;
 constexpr uint8_t kDataPage = 1;
 constexpr uint8_t kTextPage = 3;
 

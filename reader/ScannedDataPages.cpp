@@ -12,7 +12,8 @@ uint64_t UnitKey(int32_t objectId, uint16_t indexId) {
 }
 
 struct NotedPage {
-  uint64_t unit;  // UnitKey of the page's header
+  int32_t objectId;  // the page header's
+  uint16_t indexId;  // the page header's
   uint32_t page;  // a data file of 2^32 pages would be 32 TB; later pages are not noted
 };
 std::vector<NotedPage> g_NotedPages;  // in file order until kept, then by object id (file order within)
@@ -28,7 +29,7 @@ void ClearScannedDataPages() {
 void NoteScannedDataPage(int32_t headerObjectId, uint16_t headerIndexId, int64_t page) {
   g_Kept = false;
   if (page < 0 || page > static_cast<int64_t>(UINT32_MAX)) return;
-  g_NotedPages.push_back(NotedPage{UnitKey(headerObjectId, headerIndexId), static_cast<uint32_t>(page)});
+  g_NotedPages.push_back(NotedPage{headerObjectId, headerIndexId, static_cast<uint32_t>(page)});
 }
 
 void KeepScannedPagesOfTableEntries() {
@@ -37,8 +38,10 @@ void KeepScannedPagesOfTableEntries() {
     if (e.m_indexId == 0 || e.m_indexId == 1) units.insert(UnitKey(e.m_allocUnitObjId, e.m_allocUnitIndexId));
   std::vector<NotedPage> kept;
   for (const NotedPage& p : g_NotedPages)
-    if (units.count(p.unit)) kept.push_back(p);
-  std::stable_sort(kept.begin(), kept.end(), [](const NotedPage& a, const NotedPage& b) { return a.unit < b.unit; });
+    if (units.count(UnitKey(p.objectId, p.indexId))) kept.push_back(p);
+  std::stable_sort(kept.begin(), kept.end(), [](const NotedPage& a, const NotedPage& b) {
+    return UnitKey(a.objectId, a.indexId) < UnitKey(b.objectId, b.indexId);
+  });
   g_NotedPages.swap(kept);
   g_Kept = true;
 }
@@ -47,8 +50,9 @@ std::vector<int64_t> ScannedDataPagesOf(int32_t headerObjectId, uint16_t headerI
   if (!g_Kept) return {};  // an analysis that ended early noted pages of no known table
   const uint64_t unit = UnitKey(headerObjectId, headerIndexId);
   auto first = std::lower_bound(g_NotedPages.begin(), g_NotedPages.end(), unit,
-                                [](const NotedPage& p, uint64_t key) { return p.unit < key; });
+                                [](const NotedPage& p, uint64_t key) { return UnitKey(p.objectId, p.indexId) < key; });
   std::vector<int64_t> pages;
-  for (auto it = first; it != g_NotedPages.end() && it->unit == unit; ++it) pages.push_back(it->page);
+  for (auto it = first; it != g_NotedPages.end() && UnitKey(it->objectId, it->indexId) == unit; ++it)
+    pages.push_back(it->page);
   return pages;
 }
