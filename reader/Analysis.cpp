@@ -11,6 +11,7 @@
 #include "reader/Bytes.h"
 #include "reader/CatalogueScan.h"
 #include "reader/ColumnLayout.h"
+#include "reader/ListLookup.h"
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
 #include "reader/ScannedDataPages.h"
@@ -52,8 +53,14 @@ void ParsePages(const CList<int64_t>& pages, void (*parse)(int64_t)) {
   }
 }
 
+// The parsers' lookups are of no use once the catalogue is read, however the analysis ends.
+struct LookupsFreedAtEnd {
+  ~LookupsFreedAtEnd() { ListLookupBase::ForgetAll(); }
+};
+
 void ParseCatalogue() {
   const bool is2000 = g_Is2000 != 0;
+  LookupsFreedAtEnd freeLookups;
 
   CMdf_Repair::ReadDatabaseName();
   EmptyPageLists();

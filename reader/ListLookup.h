@@ -14,8 +14,36 @@
 
 #include "framework/List.h"
 
+// Every lookup, so that the analysis can free them all when it ends (the lists they follow then stay
+// as they are until the next analysis, which indexes them anew).
+class ListLookupBase {
+ public:
+  ListLookupBase() { Registry().push_back(this); }
+  virtual ~ListLookupBase() {
+    std::vector<ListLookupBase*>& all = Registry();
+    for (size_t k = 0; k < all.size(); ++k)
+      if (all[k] == this) {
+        all.erase(all.begin() + static_cast<std::ptrdiff_t>(k));
+        break;
+      }
+  }
+  ListLookupBase(const ListLookupBase&) = delete;
+  ListLookupBase& operator=(const ListLookupBase&) = delete;
+  virtual void Forget() = 0;
+
+  static void ForgetAll() {
+    for (ListLookupBase* lookup : Registry()) lookup->Forget();
+  }
+
+ private:
+  static std::vector<ListLookupBase*>& Registry() {
+    static std::vector<ListLookupBase*> all;
+    return all;
+  }
+};
+
 template <typename T, typename Key, Key (*KeyOf)(const T&)>
-class ListLookup {
+class ListLookup : public ListLookupBase {
  public:
   // Positions in list of the entries whose key is key, in list order; null when there is none. Valid
   // until the next question.
@@ -32,6 +60,13 @@ class ListLookup {
   }
 
   bool Contains(const CList<T>& list, const Key& key) { return Find(list, key) != nullptr; }
+
+  // Frees the index; the next question builds it again.
+  void Forget() override {
+    std::unordered_map<Key, std::vector<size_t>>().swap(m_positions);
+    m_list = nullptr;
+    m_indexed = 0;
+  }
 
  private:
   void Follow(const CList<T>& list) {
