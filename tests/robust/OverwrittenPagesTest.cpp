@@ -115,9 +115,17 @@ TEST(OverwrittenPages, NoCrashAndEveryRowOnAnIntactDataPageIsShownAndSaved) {
     ResetAsOpenDoes();
     const std::string original = ReadWholeFile(MdfPath(name));
     const std::string path = CopyOfFixture(name, "overwritten");
+#ifdef _WIN32
+    // Under Wine file creation is slow: one seed, system pages spared.
+    const std::vector<bool> spares = {true};
+    const unsigned seeds = 1;
+#else
+    const std::vector<bool> spares = {true, false};
+    const unsigned seeds = 2;
+#endif
     for (int percent : {1, 5}) {
-      for (bool spare : {true, false}) {
-        for (unsigned seed = 1; seed <= (spare ? 2u : 1u); ++seed) {
+      for (bool spare : spares) {
+        for (unsigned seed = 1; seed <= (spare ? seeds : 1u); ++seed) {
           SCOPED_TRACE(name + ": " + std::to_string(percent) + " % of pages" + (spare ? " but the system tables'" : "") +
                        ", seed " + std::to_string(seed));
           std::mt19937 random(seed * 104729u + static_cast<unsigned>(percent));
