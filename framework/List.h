@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 template <typename T>
@@ -10,9 +11,16 @@ class CList {
  public:
   CList() = default;
   CList(const CList& other) : m_items(other.m_items) {}
+  CList(CList&& other) noexcept : m_items(std::move(other.m_items)) { ++other.m_generation; }
   CList& operator=(const CList& other) {
     m_items = other.m_items;
     ++m_generation;
+    return *this;
+  }
+  CList& operator=(CList&& other) noexcept {
+    m_items = std::move(other.m_items);
+    ++m_generation;
+    ++other.m_generation;
     return *this;
   }
 
