@@ -1,7 +1,8 @@
 // Copies of the real files with 1 % and 5 % of their pages overwritten by random bytes (fixed seeds), as a
-// failing disk leaves them. Nothing may crash; and while the boot page and the system tables' own pages
-// are intact, every row that lies on an intact data page of a 2005/2008 file is shown and saved, also
-// when the page overwritten was the table's IAM page.
+// failing disk leaves them. Nothing may crash; a saving that wrote fewer rows than the tree counts never
+// tells success; and while the boot page and the system tables' own pages are intact, every row that
+// lies on an intact data page of a 2005/2008 file is shown and saved, also when the page overwritten was
+// the table's IAM page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,7 +134,12 @@ TEST(OverwrittenPages, NoCrashAndEveryRowOnAnIntactDataPageIsShownAndSaved) {
           const std::set<size_t> lost = Overwrite(damaged, Overwritable(damaged, !newer, spare), percent, random);
           ASSERT_NO_FATAL_FAILURE(OverwriteFile(path, damaged));
           const ShownAndSaved got = ShowAndSaveFile(path);
-          if (!spare || !newer) continue;
+          if (!newer) continue;  // 2000 tables have no data scripts
+          long long counted = 0;
+          for (const auto& [table, count] : got.treeCounts) counted += count > 0 ? count : 0;
+          if (got.rowsWritten < counted)
+            EXPECT_NE(got.message, "Saving Completed Successfully.") << got.rowsWritten << " of " << counted << " rows";
+          if (!spare) continue;
           size_t intactRows = 0;
           for (const auto& [table, rows] : truth) {
             std::vector<Row> intact;
