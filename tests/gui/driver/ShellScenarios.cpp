@@ -208,6 +208,61 @@ int ExitAbort(HWND main, const std::wstring& path) {
   return Done();
 }
 
+int ProgressPos(HWND main) { return static_cast<int>(::SendMessageW(Progress(main), PBM_GETPOS, 0, 0)); }
+
+// Start, then the moment 2.5 s later: the reader has read this small file and sits in the end pauses
+// of the analysis (the bar full, the status still saying it runs). Returns the tick of Start.
+bool ReachEndPauses(HWND main, const std::wstring& path) {
+  if (!OpenAndStart(main, path)) return false;
+  const DWORD started = ::GetTickCount();
+  ::Sleep(2500);
+  const bool ending = ::IsWindowVisible(Progress(main)) && ButtonEnabled(main, ID_TOOL_STOP) &&
+                      StatusText(main) == L"Analysis is in progress, please wait.....";
+  return Check(ending, "2.5 s after Start the analysis is in its end pauses (bar at " + std::to_string(ProgressPos(main)) +
+                           ", after " + std::to_string(::GetTickCount() - started) + " ms)");
+}
+
+// Stop in the end pauses asks at once, and Yes aborts as at any other moment.
+int StopAtEnd(HWND main, const std::wstring& path) {
+  if (!ReachEndPauses(main, path)) return Done();
+  const DWORD posted = ::GetTickCount();
+  ::PostMessageW(main, WM_COMMAND, ID_TOOL_STOP, 0);
+  HWND box = WaitForMessage(main, kProduct, L"Analysis is in Progress, do you want to abort ?", "Stop asks whether to abort");
+  if (!box) return Done();
+  const DWORD waited = ::GetTickCount() - posted;
+  Check(waited < 1000, "the question comes at once (" + std::to_string(waited) + " ms)");
+  PressButton(box, IDYES);
+  Check(WaitForWindowGone(box, 5000), "the question closes");
+  Check(WaitFor([&] { return TreeCount(main) == 0 && !FileLocked(path); }, 2000),
+        "after Yes the tree is empty and the file is closed");
+  Check(WaitFor([&] { return ButtonEnabled(main, ID_FILE_OPEN) && StatusText(main).empty(); }, 3000),
+        "Open is available and pane 0 is empty");
+  ::Sleep(3500);  // past the end of the pauses: the ended worker fills nothing
+  Check(TreeCount(main) == 0 && !::IsWindowVisible(Progress(main)), "the tree stays empty and the bar hidden");
+  return Done();
+}
+
+// Exit in the end pauses, answered Yes: the abort is told at once and the window never stops answering.
+int ExitAtEnd(HWND main, const std::wstring& path) {
+  if (!ReachEndPauses(main, path)) return Done();
+  ::PostMessageW(main, WM_CLOSE, 0, 0);
+  HWND box = WaitForMessage(main, kProduct, L"Analysis is in Progress, do you want to abort? ",
+                            "Exit during the analysis asks whether to abort");
+  if (!box) return Done();
+  const DWORD answered = ::GetTickCount();
+  PressButton(box, IDYES);
+  HWND told = WaitForMessage(main, kProduct, L"Current Process Aborted By User.", "the abort is reported");
+  const DWORD waited = ::GetTickCount() - answered;
+  Check(told && waited < 1000, "the report follows Yes at once (" + std::to_string(waited) + " ms)");
+  DWORD_PTR ignored = 0;
+  Check(::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &ignored) != 0, "the main window answers");
+  if (told) PressButton(told, IDOK);
+  Check(told && WaitForWindowGone(told, 5000), "the report closes");
+  Check(TreeCount(main) == 0, "the tree is empty");
+  Check(WaitFor([&] { return ButtonEnabled(main, ID_FILE_OPEN); }, 3000), "Open is available");
+  return Done();
+}
+
 int ExitNo(HWND main) {
   ::PostMessageW(main, WM_CLOSE, 0, 0);
   HWND box = WaitForMessage(main, kProduct, L" Do you want to exit.", "Exit asks whether to exit");
@@ -373,6 +428,8 @@ int RunShellScenario(int argc, char** argv) {
   if (name == "stop-yes") return StopYes(main, path);
   if (name == "exit-abort") return ExitAbort(main, path);
   if (name == "exit-no") return ExitNo(main);
+  if (name == "stop-at-end") return StopAtEnd(main, path);
+  if (name == "exit-at-end") return ExitAtEnd(main, path);
   if (name == "refused") return Refused(main, path);
   if (name == "record-stop") return RecordStop(main, path);
   if (name == "count-notices") return CountNotices(main, argc > 2 ? std::atoi(argv[2]) : 0);
