@@ -168,17 +168,27 @@ int PromptToolbar(HWND main) {
   HWND toolbar = ToolBar(main);
   MouseTo(POINT{10, 700});
   MouseTo(ButtonCentre(toolbar, 0));
-  Check(WaitFor([&] { return Prompt(main) == L"Open an existing document"; }, 3000),
-        "the mouse on Open shows its prompt (pane 0 \"" + Utf8(Prompt(main)) + "\")");
+  {
+    const bool ok = WaitFor([&] { return Prompt(main) == L"Open an existing document"; }, 3000);
+    Check(ok, "the mouse on Open shows its prompt (pane 0 \"" + Utf8(Prompt(main)) + "\")");
+  }
   ProvokeIdle(main, 1200);
   Check(Prompt(main) == L"Open an existing document", "the prompt stays through the idle updates");
-  Check(WaitFor([&] { return ShownTip(main) == L"Open"; }, 4000), "the tooltip says \"Open\" (\"" + Utf8(ShownTip(main)) + "\")");
+  {
+    const bool ok = WaitFor([&] { return ShownTip(main) == L"Open"; }, 4000);
+    Check(ok, "the tooltip says \"Open\" (\"" + Utf8(ShownTip(main)) + "\")");
+  }
 
   MouseTo(ButtonCentre(toolbar, 5));
-  Check(WaitFor([&] { return Prompt(main) == L"Close Application "; }, 3000),
-        "the mouse on Exit shows its prompt (\"" + Utf8(Prompt(main)) + "\")");
+  {
+    const bool ok = WaitFor([&] { return Prompt(main) == L"Close Application "; }, 3000);
+    Check(ok, "the mouse on Exit shows its prompt (\"" + Utf8(Prompt(main)) + "\")");
+  }
   MouseTo(ButtonCentre(toolbar, 0));
-  Check(WaitFor([&] { return Prompt(main) == L"Open an existing document"; }, 3000), "back on Open, its prompt again");
+  {
+    const bool ok = WaitFor([&] { return Prompt(main) == L"Open an existing document"; }, 3000);
+    Check(ok, "back on Open, its prompt again");
+  }
   ProvokeIdle(main, 500);
   return Done();
 }
@@ -189,11 +199,16 @@ int PromptLeave(HWND main) {
   RECT tree;
   ::GetWindowRect(Tree(main), &tree);
   MouseTo(POINT{(tree.left + tree.right) / 2, (tree.top + tree.bottom) / 2});
-  Check(WaitFor([&] { return Prompt(main).empty(); }, 3000), "off the toolbar pane 0 is empty again (\"" + Utf8(Prompt(main)) + "\")");
+  {
+    const bool ok = WaitFor([&] { return Prompt(main).empty(); }, 3000);
+    Check(ok, "off the toolbar pane 0 is empty again (\"" + Utf8(Prompt(main)) + "\")");
+  }
 
   ::PostMessageW(main, WM_SYSCOMMAND, SC_KEYMENU, 'f');
-  Check(WaitFor([&] { return Prompt(main) == L"Open an existing document"; }, 3000),
-        "the File menu opens on Open and shows its prompt (\"" + Utf8(Prompt(main)) + "\")");
+  {
+    const bool ok = WaitFor([&] { return Prompt(main) == L"Open an existing document"; }, 3000);
+    Check(ok, "the File menu opens on Open and shows its prompt (\"" + Utf8(Prompt(main)) + "\")");
+  }
   ::Sleep(1000);  // the menu's idle time refreshes the command states meanwhile
   Check(Prompt(main) == L"Open an existing document", "the prompt stays while the menu is open");
   for (int i = 0; i < 2; ++i) {
@@ -201,7 +216,10 @@ int PromptLeave(HWND main) {
     ::PostMessageW(main, WM_KEYUP, VK_ESCAPE, 0);
     ::Sleep(150);
   }
-  Check(WaitFor([&] { return Prompt(main).empty(); }, 3000), "the menu closed, pane 0 is empty again (\"" + Utf8(Prompt(main)) + "\")");
+  {
+    const bool ok = WaitFor([&] { return Prompt(main).empty(); }, 3000);
+    Check(ok, "the menu closed, pane 0 is empty again (\"" + Utf8(Prompt(main)) + "\")");
+  }
   return Done();
 }
 
@@ -285,7 +303,8 @@ int CheckMainWindowPixels(HWND main) {
       RECT r = buttons[e.index];
       ::MapWindowPoints(toolbar, nullptr, reinterpret_cast<POINT*>(&r), 2);
       std::string detail;
-      Check(ShowsImage(strip, e.index, e.grey, r, &detail), std::string("the toolbar band shows the picture of ") + e.what + ": " + detail);
+      const bool shown = ShowsImage(strip, e.index, e.grey, r, &detail);
+      Check(shown, std::string("the toolbar band shows the picture of ") + e.what + ": " + detail);
     }
   }
 
