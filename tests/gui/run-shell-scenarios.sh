@@ -48,6 +48,7 @@ start_copy
 case $group in
   startup_and_exit)
     step startup-cancel
+    step about-centred
     step exit-no ;;
   startup_open)
     step startup-open "$accepted" ;;

@@ -71,6 +71,16 @@ bool FileLocked(const std::wstring& path) {
 
 HWND WaitForBrowse(HWND main) { return WaitForProgramDialog(main, kTitle, IDC_START, nullptr, 10000); }
 
+// A dialog opens centred on the main window, not at its top-left corner over the toolbar.
+void CheckCentred(HWND main, HWND dialog, const std::string& what) {
+  RECT m, d;
+  ::GetWindowRect(main, &m);
+  ::GetWindowRect(dialog, &d);
+  const int dx = (d.left + d.right) / 2 - (m.left + m.right) / 2, dy = (d.top + d.bottom) / 2 - (m.top + m.bottom) / 2;
+  Check(dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2,
+        what + " opens centred on the main window (off by " + std::to_string(dx) + ", " + std::to_string(dy) + ")");
+}
+
 // Hands path to the open-database dialog as if chosen with Select, and checks what the dialog shows.
 bool ChoosePath(HWND dialog, const std::wstring& path) {
   COPYDATASTRUCT data = {kChooseTag, static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)),
@@ -125,6 +135,7 @@ int StartupCancel(HWND main) {
   HWND dialog = WaitForBrowse(main);
   if (!Check(dialog != nullptr, "the open-database dialog runs at start-up over the main window")) return Done();
   Check(::IsZoomed(main) != FALSE, "the main window is shown maximised behind it");
+  CheckCentred(main, dialog, "the open-database dialog");
   Check(!::IsWindowEnabled(::GetDlgItem(dialog, IDC_START)), "Start is disabled");
   PressButton(dialog, IDCANCEL);
   Check(WaitForWindowGone(dialog, 5000), "Cancel closes the dialog");
@@ -260,6 +271,16 @@ int ExitAtEnd(HWND main, const std::wstring& path) {
   Check(told && WaitForWindowGone(told, 5000), "the report closes");
   Check(TreeCount(main) == 0, "the tree is empty");
   Check(WaitFor([&] { return ButtonEnabled(main, ID_FILE_OPEN); }, 3000), "Open is available");
+  return Done();
+}
+
+int AboutCentred(HWND main) {
+  ::PostMessageW(main, WM_COMMAND, ID_TOOL_ABOUT, 0);
+  HWND about = WaitForProgramDialog(main, L"About Velrano for Sql Server", IDOK, nullptr, 10000);
+  if (!Check(about != nullptr, "About shows its dialog")) return Done();
+  CheckCentred(main, about, "the About dialog");
+  PressButton(about, IDOK);
+  Check(WaitForWindowGone(about, 5000), "OK closes it");
   return Done();
 }
 
@@ -428,6 +449,7 @@ int RunShellScenario(int argc, char** argv) {
   if (name == "stop-yes") return StopYes(main, path);
   if (name == "exit-abort") return ExitAbort(main, path);
   if (name == "exit-no") return ExitNo(main);
+  if (name == "about-centred") return AboutCentred(main);
   if (name == "stop-at-end") return StopAtEnd(main, path);
   if (name == "exit-at-end") return ExitAtEnd(main, path);
   if (name == "refused") return Refused(main, path);
