@@ -299,7 +299,13 @@ int Refused(HWND main, const std::wstring& path) {
   if (!OpenAndStart(main, path)) return Done();
   HWND box = WaitForMessage(main, kProduct, L"Version of file is not appropriate, Please select right SQL file version",
                             "the reader refuses the file with its message");
-  if (box) PressButton(box, IDOK);
+  if (box) {
+    // Shown by the main window's own thread, owned by it: the window behind is disabled, Stop with it.
+    Check(::GetWindowThreadProcessId(box, nullptr) == ::GetWindowThreadProcessId(main, nullptr),
+          "the message belongs to the user-interface thread");
+    Check(::GetWindow(box, GW_OWNER) == main && !::IsWindowEnabled(main), "it is owned by the main window, which waits for it");
+    PressButton(box, IDOK);
+  }
   Check(WaitAnalysisEnd(main), "the analysis ends");
   Check(TreeCount(main) == 1 && RootText(main) == kProduct, "the tree keeps only the product root (has " +
         std::to_string(TreeCount(main)) + ", root \"" + Utf8(RootText(main)) + "\")");
