@@ -116,10 +116,9 @@ void CToolBar::PaintGripper() {
   ::ReleaseDC(m_hWnd, dc);
 }
 
-void CToolBar::EndDrag(bool dropped, POINT clientPoint) {
+void CToolBar::Drop(POINT clientPoint) {
   m_dragging = false;
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  if (!dropped) return;
   NMTOOLBARDROP drop = {};
   drop.hdr.hwndFrom = m_hWnd;
   drop.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
@@ -164,13 +163,9 @@ LRESULT CToolBar::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONUP:
       if (!m_dragging) break;
-      EndDrag(true, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      Drop(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return 0;
-    case WM_KEYDOWN:
-      if (!m_dragging || wParam != VK_ESCAPE) break;
-      EndDrag(false, POINT{});
-      return 0;
-    case WM_CAPTURECHANGED:
+    case WM_CAPTURECHANGED:  // the drag was taken away (another window, a menu): no drop
       m_dragging = false;
       break;
   }

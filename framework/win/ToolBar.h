@@ -71,7 +71,8 @@ class CToolBar : public CWnd {
 
  private:
   void PaintGripper();
-  void EndDrag(bool dropped, POINT clientPoint);
+  // The drag ends with the button released at clientPoint: the parent is told where.
+  void Drop(POINT clientPoint);
 
   SIZE m_imageSize = {16, 15};
   DWORD m_dockSides = 0;  // 0: no docking, no gripper
