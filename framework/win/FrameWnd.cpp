@@ -181,6 +181,7 @@ bool CFrameWnd::ExecuteCommand(UINT id) {
   CCmdUI ui(id);
   OnUpdateCommand(ui);
   if (!ui.m_enabled) return false;
+  EndPrompt();  // the command's own texts, not the prompt of the button that gave it
   if (OnCommand(id)) return true;
   if (id == kAppExitCommand) {
     SendMessage(WM_CLOSE);

@@ -63,7 +63,8 @@ void CToolBar::SetDockSide(DockSide side) {
   m_side = side;
   const bool vertical = IsVertical();
   ModifyStyle(vertical ? 0 : CCS_VERT, vertical ? CCS_VERT : 0);
-  // The buttons are added again with their wrap marks: a changed state alone is laid out only later.
+  // The buttons are deleted and added again with their wrap marks: the control lays out a changed
+  // wrap state only at its next change of buttons.
   std::vector<TBBUTTON> buttons(static_cast<size_t>(GetButtonCount()));
   for (size_t i = 0; i < buttons.size(); ++i) {
     GetButton(static_cast<int>(i), &buttons[i]);
@@ -98,10 +99,10 @@ SIZE CToolBar::CalcDockedSize() const {
 }
 
 RECT CToolBar::GripperRect() const {
+  if (!m_dockSides) return RECT{0, 0, 0, 0};
   RECT window;
   GetWindowRect(&window);
   const int width = window.right - window.left, height = window.bottom - window.top;
-  if (!m_dockSides) return RECT{0, 0, 0, 0};
   return IsVertical() ? RECT{0, 0, width, kGripperSize} : RECT{0, 0, kGripperSize, height};
 }
 
