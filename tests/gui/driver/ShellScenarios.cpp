@@ -222,13 +222,15 @@ int ExitAbort(HWND main, const std::wstring& path) {
 int ProgressPos(HWND main) { return static_cast<int>(::SendMessageW(Progress(main), PBM_GETPOS, 0, 0)); }
 
 // Start, then the moment 2.5 s later: the reader has read this small file and sits in the end pauses
-// of the analysis (the bar full, the status still saying it runs). Returns the tick of Start.
+// of the analysis (the bar full, the status still saying it runs). On a slow machine it waits on until
+// the bar is full, so that the pauses are what is tested.
 bool ReachEndPauses(HWND main, const std::wstring& path) {
   if (!OpenAndStart(main, path)) return false;
   const DWORD started = ::GetTickCount();
   ::Sleep(2500);
-  const bool ending = ::IsWindowVisible(Progress(main)) && ButtonEnabled(main, ID_TOOL_STOP) &&
-                      StatusText(main) == L"Analysis is in progress, please wait.....";
+  WaitFor([&] { return ProgressPos(main) == 100; }, 5000);
+  const bool ending = ProgressPos(main) == 100 && ::IsWindowVisible(Progress(main)) &&
+                      ButtonEnabled(main, ID_TOOL_STOP) && StatusText(main) == L"Analysis is in progress, please wait.....";
   return Check(ending, "2.5 s after Start the analysis is in its end pauses (bar at " + std::to_string(ProgressPos(main)) +
                            ", after " + std::to_string(::GetTickCount() - started) + " ms)");
 }
