@@ -151,11 +151,9 @@ void CMdf_Repair::AnalyseDatabase() {
   }
 
   host.StopProgressTimer();
-  WorkerSafePoint();
-  Pause(1000);
+  PauseAtSafePoints(1000);  // Stop and Exit answer here as at any other moment
   host.SetProgressPos(100);
-  WorkerSafePoint();
-  Pause(3000);
+  PauseAtSafePoints(3000);
   host.ShowProgress(false);
   g_ProgressPos = 0;
   g_AnalysisDone = 1;
