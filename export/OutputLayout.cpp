@@ -10,7 +10,7 @@
 
 // The default instance of the machine the batch files run on.
 static const char kLocalServerName[] = "localhost";
-const CString g_SqlCmdPrefix = CString("sqlcmd -S ") + kLocalServerName + " -i ";
+const CString g_SqlCmdPrefix = CString("sqlcmd -S ") + kLocalServerName + " -x -i ";
 
 CString g_TablesCreateFolder, g_TablesDataFolder;
 CString g_ProcedureFolder, g_FunctionFolder, g_ViewFolder, g_TriggersFolder;

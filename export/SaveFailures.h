@@ -10,6 +10,7 @@
 void ResetSaveFailures();                // at the start of every saving
 void NoteSaveFailure(const CString& path);  // a file that lost a write; each file is counted once
 int SaveFailureCount();
+int SaveFailureEvents();  // every NoteSaveFailure call, also a repeated file's: tells whether a step lost a write
 const std::vector<CString>& SaveFailedFiles();  // in the order of their first failure
 
 // The frame's message after a finished saving: "Saving Completed Successfully." when nothing was lost,

@@ -5,6 +5,7 @@
 #include "browser/PageRecords.h"
 #include "browser/RecordLoading.h"
 #include "export/KeyWorkLists.h"
+#include "export/LeftOutComment.h"
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
 #include "export/SavingWriter.h"
@@ -55,7 +56,7 @@ CString UnicodeLiteral(const CString& text) {
   auto closePiece = [&] {
     if (!inPiece) return;
     if (!literal.IsEmpty()) literal += u'+';
-    literal += CString("N") + QuotedLiteral(piece);
+    literal += QuotedLiteral(piece, "N");
     piece.Empty();
     inPiece = false;
   };
@@ -129,6 +130,13 @@ void CSavingWriter::SaveTableData(const CString& path, int32_t tableId, const CS
   if (!found) return;
   g_WorkIndexes.AddTail(*found);
   const _SYSINDEXES entry = *found;
+  bool hasColumns = false;
+  for (const _SYSCOLUMNS& c : g_AllColumns) hasColumns = hasColumns || c.m_objectId == tableId;
+  if (tableName.IsEmpty() || !hasColumns) {
+    WriteLeftOutComment(path, CString("rows of ") + TableDescription(tableId, tableName),
+                        CString(tableName.IsEmpty() ? "no table name" : "no columns"));
+    return;
+  }
   try {
     WalkTableDataPages(entry, [&](int64_t page) {
       if (WriteTableRowsAsInserts(path, page, tableId, tableName) != 2) return true;
@@ -155,8 +163,7 @@ int CSavingWriter::WriteTableRowsAsInserts(const CString& path, int64_t page, in
       statement += InsertValue(g_PageBuffer, cells[i], plan.columns[i]);
     }
     statement += u')';
-    AppendScriptLine(path, statement);
-    ++m_insertsWritten;
+    if (AppendScriptLine(path, statement)) ++m_insertsWritten;  // a line a full disk cut short is no row
     return !m_progress.RowStep();
   });
   return result == kPageQuotaReached ? 2 : 0;

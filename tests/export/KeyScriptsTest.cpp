@@ -88,7 +88,8 @@ TEST_F(KeyScriptsTest, ForeignKeysPairColumnsByPosition) {
             (std::vector<std::string>{
                 "Alter table [Lines] Add Constraint [FK_Lines_Orders] Foreign Key([OrderId],[OrderDate]) "
                 "References [Orders]([Id],[Date])",
-                "Alter table [Lines] Add Constraint [FK_Gap] Foreign Key([],[OrderId]) References [Orders]([Id],[Date])",
+                // A referencing column that the column list lacks: no statement with an empty name.
+                "-- Left out: foreign key [FK_Gap] on [Lines]: no referencing column name",
             }));
 }
 
@@ -121,7 +122,7 @@ TEST_F(KeyScriptsTest, CheckedCaptionsPickTablesAndConstraints) {
        {"Alter Table [a(b)] Add Constraint [CK_ab] Check "}},
       {{"Procedures(3)"}, {"Alter Table [Procedures] Add Constraint [PK_Procedures] Primary Key([x])"}, {}},
       // A module's caption has no "(": no table; the constraints whose parent id is 0 are taken.
-      {{"usp_Report"}, {}, {"Alter Table [] Add Constraint [CK_Orphan] Check "}},
+      {{"usp_Report"}, {}, {"-- Left out: check constraint [CK_Orphan]: no table name"}},
       // Two tables named Twin: both primary keys, only the first one's constraints.
       {{"Twin(1)"},
        {"Alter Table [Twin] Add Constraint [PK_Twin1] Primary Key([x])",

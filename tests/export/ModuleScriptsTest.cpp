@@ -47,8 +47,8 @@ TEST_F(ModuleScriptsTest, TextLinesTabsAndLeadingEmptyLines) {
   std::vector<std::string> lines = Lines("View.bat");
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[2], "cd View");
-  EXPECT_EQ(lines[3], "sqlcmd -S localhost -i \"Leading.sql\"");
-  EXPECT_EQ(lines[8], "sqlcmd -S localhost -i \"NoText.sql\"");
+  EXPECT_EQ(lines[3], "sqlcmd -S localhost -x -i \"Leading.sql\"");
+  EXPECT_EQ(lines[8], "sqlcmd -S localhost -x -i \"NoText.sql\"");
 }
 
 TEST_F(ModuleScriptsTest, KindsGoToTheirFoldersAndBatchFiles) {
@@ -67,8 +67,8 @@ TEST_F(ModuleScriptsTest, KindsGoToTheirFoldersAndBatchFiles) {
   EXPECT_TRUE(Exists("Programmability/Function/fn_Inline.sql"));
   EXPECT_TRUE(Exists("Programmability/Triggers/tr_T.sql"));
   EXPECT_TRUE(Exists("Programmability/Procedure/_CON.sql"));
-  EXPECT_EQ(Lines("Functions.bat")[3], "sqlcmd -S localhost -i \"fn Scalar.sql\"");
-  EXPECT_EQ(Lines("Procedure.bat")[4], "sqlcmd -S localhost -i \"_CON.sql\"");
+  EXPECT_EQ(Lines("Functions.bat")[3], "sqlcmd -S localhost -x -i \"fn Scalar.sql\"");
+  EXPECT_EQ(Lines("Procedure.bat")[4], "sqlcmd -S localhost -x -i \"_CON.sql\"");
   EXPECT_EQ(Lines("Triggers.bat").size(), 5u);
   // Procedures of a whole-database saving count without moving the overall bar.
   EXPECT_EQ(m_sink.Of(kBarOverall), (std::vector<std::string>{"28", "42", "57", "71"}));
@@ -98,7 +98,7 @@ TEST_F(ModuleScriptsTest, ScriptThatCannotBeCreatedStillCountsAndGetsItsBatchLin
   g_ObjectsTotal = 1;
   m_writer.SaveProgrammability();
   EXPECT_EQ(g_ObjectsDone, 1);
-  EXPECT_EQ(Lines("View.bat")[3], "sqlcmd -S localhost -i \"Lost.sql\"");
+  EXPECT_EQ(Lines("View.bat")[3], "sqlcmd -S localhost -x -i \"Lost.sql\"");
   EXPECT_EQ(m_sink.Of(kLabelRecords).size(), 0u);  // no object step for a script not written
 }
 }  // namespace

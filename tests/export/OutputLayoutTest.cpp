@@ -10,7 +10,7 @@
 #include "tests/export/ExportTestSupport.h"
 
 namespace {
-const std::string kPrefix = "sqlcmd -S localhost -i ";
+const std::string kPrefix = "sqlcmd -S localhost -x -i ";
 
 class OutputLayoutTest : public ExportTest {};
 

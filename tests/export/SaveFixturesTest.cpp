@@ -48,6 +48,12 @@ std::vector<std::string> InsertValues(const std::string& line, const std::string
       }
     } else if (c == '\'') {
       inQuotes = quoted = true;
+    } else if (quoted && list.compare(i, 6, "+CHAR(") == 0) {
+      // A line break between two pieces of one literal: 'a'+CHAR(13)+CHAR(10)+'b'.
+      size_t close = list.find(')', i);
+      value += static_cast<char>(std::atoi(list.c_str() + i + 6));
+      i = close;
+    } else if (quoted && c == '+') {
     } else if (c == ',') {
       values.push_back(quoted ? value : (value == "NULL" || value == "Null" ? "NULL" : value));
       value.clear();
@@ -102,7 +108,7 @@ std::string TableForm(std::string name) {
 }
 
 // The statements of a script: one per line, a line that leaves a string literal open continuing on the
-// next (a value's line break is written as it stands).
+// next (no statement of the program's own does).
 std::vector<std::string> Statements(const std::string& text) {
   std::vector<std::string> out;
   std::string pending;
@@ -140,8 +146,8 @@ void ReplayBatch(const fs::path& root, fs::path& cwd, const std::string& batch, 
       cwd /= line.substr(3);
     } else if (line.compare(0, 5, "CALL ") == 0) {
       ReplayBatch(root, cwd, line.substr(5), out, depth + 1);
-    } else if (line.compare(0, 23, "sqlcmd -S localhost -i ") == 0) {
-      std::string script = line.substr(23);
+    } else if (line.compare(0, 26, "sqlcmd -S localhost -x -i ") == 0) {
+      std::string script = line.substr(26);
       if (script.size() >= 2 && script.front() == '"' && script.back() == '"') script = script.substr(1, script.size() - 2);
       fs::path path = cwd / script;
       out.scripts.push_back((fs::exists(path) ? "" : "MISSING ") + fs::relative(path, root).generic_string());
@@ -235,7 +241,7 @@ TEST_P(SaveFixture, WholeDatabase) {
                                                                         : "View";
     std::string batch = folder == "Function" ? "Functions" : folder;
     expectedFiles.insert("Programmability/" + folder + "/" + m["name"].text + ".sql");
-    modulesByBatch[batch].push_back("sqlcmd -S localhost -i \"" + m["name"].text + ".sql\"");
+    modulesByBatch[batch].push_back("sqlcmd -S localhost -x -i \"" + m["name"].text + ".sql\"");
   }
   std::set<std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(m_dir))
@@ -245,7 +251,7 @@ TEST_P(SaveFixture, WholeDatabase) {
   // The batch files.
   std::vector<std::string> import = Lines("Import.bat");
   ASSERT_EQ(import.size(), 28u);
-  EXPECT_EQ(import[2], "sqlcmd -S localhost -i CreateDatabase.sql");
+  EXPECT_EQ(import[2], "sqlcmd -S localhost -x -i CreateDatabase.sql");
   EXPECT_EQ(import[20], "CALL Functions");
   for (const char* batch : {"Procedure", "Functions", "Triggers", "View"}) {
     std::vector<std::string> lines = Lines(std::string(batch) + ".bat");
@@ -430,7 +436,7 @@ TEST_P(SaveFixture, CheckedCaptions) {
   EXPECT_EQ(filesIn("Programmability/Procedure"), std::vector<std::string>{procedure + ".sql"});
   EXPECT_TRUE(filesIn("Programmability/View").empty());
   EXPECT_EQ(Lines("Procedure.bat"), (std::vector<std::string>{"echo OFF. ", "cd Programmability", "cd Procedure",
-                                                               "sqlcmd -S localhost -i \"" + procedure + ".sql\"", ""}));
+                                                               "sqlcmd -S localhost -x -i \"" + procedure + ".sql\"", ""}));
   EXPECT_EQ(static_cast<long long>(Statements(Read("Tables_Data/" + TableForm(name) + "_Data.sql")).size()) - 2,
             table["rowCount"].AsInt());
   // Keys and constraints of that table only.

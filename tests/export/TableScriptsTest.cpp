@@ -1,4 +1,6 @@
 // Create Table statements and the table scripts' files, batch lines and counts.
+#include "export/SaveFailures.h"
+#include "export/SaveNotes.h"
 #include "export/OutputLayout.h"
 #include "export/SaveProgress.h"
 #include "export/SaveSelection.h"
@@ -56,19 +58,33 @@ TEST_F(TableScriptsTest, ColumnTypesSizesAndNullability) {
             (std::vector<std::string>{"Use [Shop]", expected, ""}));
   EXPECT_EQ(Read("Tables_Data/Order_Details_Data.sql"), "Use [Shop]\r\n");  // row count 0: no data
   EXPECT_EQ(Read("Tables_Create.bat"),
-            "echo OFF. \r\ncd Tables_Create\r\nsqlcmd -S localhost -i \"Order_Details_Create.sql\"\r\n");
+            "echo OFF. \r\ncd Tables_Create\r\nsqlcmd -S localhost -x -i \"Order_Details_Create.sql\"\r\n");
   EXPECT_EQ(Read("Tables_Data.bat"),
-            "echo OFF. \r\ncd Tables_Data\r\nsqlcmd -S localhost -i \"Order_Details_Data.sql\"\r\n");
+            "echo OFF. \r\ncd Tables_Data\r\nsqlcmd -S localhost -x -i \"Order_Details_Data.sql\"\r\n");
 }
 
 TEST_F(TableScriptsTest, EmptyTableAndLineBreakInAName) {
   AddTable("Empty", 1);
   AddTable("Two\nLines", 2);
   AddColumn(2, "a\nb", 1, 56);
+  AddTable("", 3);
+  AddColumn(3, "x", 1, 56);
+  AddTable("Unnamed column", 4);
+  AddColumn(4, "x", 1, 56);
+  AddColumn(4, "", 2, 56);
   m_writer.SaveTables();
-  EXPECT_EQ(Read("Tables_Create/Empty_Create.sql"), "Use [Shop]\r\nCreate Table [Empty] ()\r\n");
-  EXPECT_EQ(Read("Tables_Create/Two_Lines_Create.sql"),
-            "Use [Shop]\r\nCreate Table [Two\r\nLines] ([a\r\nb] int Not Null)\r\n");
+  // No statement that cannot run: a comment line says what was missing, and each counts.
+  EXPECT_EQ(Read("Tables_Create/Empty_Create.sql"), "Use [Shop]\r\n-- Left out: Create Table [Empty]: no columns\r\n");
+  EXPECT_EQ(Read("Tables_Create/_Create.sql"), "Use [Shop]\r\n-- Left out: Create Table object id 3: no table name\r\n");
+  EXPECT_EQ(Read("Tables_Create/Unnamed_column_Create.sql"),
+            "Use [Shop]\r\n-- Left out: Create Table [Unnamed column]: no name for column 2\r\n");
+  EXPECT_EQ(StatementsLeftOutCount(), 3);
+  // A line break in a name would end the statement's line: it goes as '_', and each name counts once.
+  EXPECT_EQ(Read("Tables_Create/Two_Lines_Create.sql"), "Use [Shop]\r\nCreate Table [Two_Lines] ([a_b] int Not Null)\r\n");
+  EXPECT_EQ(ChangedNameCount(), 2);
+  EXPECT_EQ(SavingOutcomeMessage(),
+            CString("Saving Completed, but 2 name(s) were written with '_' for their control characters, "
+                    "3 statement(s) were left out as comments."));
 }
 
 TEST_F(TableScriptsTest, NamesNeverLeaveTheFolderOrTheBatchQuotes) {
@@ -82,7 +98,7 @@ TEST_F(TableScriptsTest, NamesNeverLeaveTheFolderOrTheBatchQuotes) {
   const char* files[] = {".._Create.sql", ".._x_Create.sql", "a__&_del__.__&___Create.sql",
                          "_PATH__Create.sql", "a__rd__s__q_C___Create.sql", "CON_Create.sql", "_NUL.txt_Create.sql"};
   for (size_t i = 0; i < std::size(files); ++i) {
-    EXPECT_EQ(lines[2 + i], std::string("sqlcmd -S localhost -i \"") + files[i] + "\"");
+    EXPECT_EQ(lines[2 + i], std::string("sqlcmd -S localhost -x -i \"") + files[i] + "\"");
     EXPECT_TRUE(Exists(std::string("Tables_Create/") + files[i])) << files[i];
   }
 }
@@ -104,10 +120,12 @@ TEST_F(TableScriptsTest, CheckedCaptionsAndCounts) {
   EXPECT_EQ(m_sink.Of(kBarOverall), (std::vector<std::string>{"33", "66", "100", "133"}));
   EXPECT_TRUE(Exists("Tables_Create/a(b)_Create.sql"));
   EXPECT_TRUE(Exists("Tables_Create/Procedures_Create.sql"));
-  // The later of two tables of one name replaces the scripts; the batch file names it twice.
-  EXPECT_EQ(Lines("Tables_Create/Twin_Create.sql")[1], "Create Table [Twin] ([second] int Not Null)");
+  // Two tables of one name: the later one gets its own scripts, and each batch line names its own.
+  EXPECT_EQ(Lines("Tables_Create/Twin_Create.sql")[1], "Create Table [Twin] ([first] int Not Null)");
+  EXPECT_EQ(Lines("Tables_Create/Twin_2_Create.sql")[1], "Create Table [Twin] ([second] int Not Null)");
   std::vector<std::string> lines = Lines("Tables_Data.bat");
-  EXPECT_EQ(lines[3], lines[4]);
+  EXPECT_EQ(lines[3], "sqlcmd -S localhost -x -i \"Twin_Data.sql\"");
+  EXPECT_EQ(lines[4], "sqlcmd -S localhost -x -i \"Twin_2_Data.sql\"");
 }
 
 TEST_F(TableScriptsTest, WholeDatabaseTotalCountsTablesAndModules) {
