@@ -93,6 +93,22 @@ TEST_F(KeyScriptsTest, ForeignKeysPairColumnsByPosition) {
             }));
 }
 
+TEST_F(KeyScriptsTest, KeysWhoseColumnNamesAreAllMissingBecomeComments) {
+  // Key entries that name no column the list holds: "Primary Key()" could not run.
+  AddTable("T", 1);
+  AddColumn(1, "a", 1, 56);
+  AddObject("PK_T", 11, 1, "PK");
+  AddIndex(1, "PK_T", 1);
+  AddIndex(1, "IX_T", 2);
+  AddKey(1, 1, 7);
+  AddKey(1, 2, 8);
+  AddKey(1, 2, 1);  // one name found: the index is written with it
+  m_writer.SaveKeysAndIndexes();
+  EXPECT_EQ(Statements("PrimaryKey/PrimaryKeys.sql"),
+            std::vector<std::string>{"-- Left out: primary key [PK_T] on [T]: no key column names"});
+  EXPECT_EQ(Statements("Indexes/Indexes.sql"), std::vector<std::string>{"Create Index [IX_T] On [T]([a])"});
+}
+
 TEST_F(KeyScriptsTest, CheckConstraintTextIsWrittenUnchanged) {
   AddTable("Items", 30);
   AddObject("CK_Price", 300, 30, "C ");

@@ -87,6 +87,28 @@ TEST_F(TableScriptsTest, EmptyTableAndLineBreakInAName) {
                     "3 statement(s) were left out as comments."));
 }
 
+TEST_F(TableScriptsTest, TablesWhoseFileNamesFoldToOneKeepScriptsOfTheirOwn) {
+  // Order Details and Order_Details have one file-name form; orders and Orders differ only in case;
+  // a table named Order_Details_2 takes the suffix that the second of them would get first.
+  const char* tables[] = {"Order_Details_2", "Order Details", "Order_Details", "Orders", "orders"};
+  for (int i = 0; i < 5; ++i) {
+    AddTable(tables[i], i + 1, 0);
+    AddColumn(i + 1, tables[i], 1, 56);
+  }
+  m_writer.SaveTables();
+  const char* forms[] = {"Order_Details_2", "Order_Details", "Order_Details_3", "Orders", "orders_2"};
+  std::vector<std::string> create = Lines("Tables_Create.bat"), data = Lines("Tables_Data.bat");
+  ASSERT_EQ(create.size(), 8u);
+  for (int i = 0; i < 5; ++i) {
+    std::string form = forms[i];
+    EXPECT_EQ(create[2 + i], "sqlcmd -S localhost -x -i \"" + form + "_Create.sql\"");
+    EXPECT_EQ(data[2 + i], "sqlcmd -S localhost -x -i \"" + form + "_Data.sql\"");
+    EXPECT_EQ(Lines("Tables_Create/" + form + "_Create.sql")[1],
+              std::string("Create Table [") + tables[i] + "] ([" + tables[i] + "] int Not Null)");
+    EXPECT_TRUE(Exists("Tables_Data/" + form + "_Data.sql")) << form;
+  }
+}
+
 TEST_F(TableScriptsTest, NamesNeverLeaveTheFolderOrTheBatchQuotes) {
   // Names that would climb out of the folder, end the quotes, expand a variable or chain a command.
   for (auto [name, id] : {std::pair{"..", 1}, {"../x", 2}, {"a\" & del *.* & \"", 3}, {"%PATH%", 4},
