@@ -132,10 +132,10 @@ TEST_F(ModuleScriptsTest, TextThatSqlcmdWouldCutGoesWholeAsOneLiteral) {
   AddModule("Plain", 11, "P ", "CREATE PROC q AS\r\n\tSELECT 'it''s'");
   m_writer.SaveProgrammability();
   EXPECT_EQ(Read("Programmability/Procedure/Hostile.sql"),
-            "Use [Shop]\r\nGO\r\nDECLARE @definition nvarchar(max)\r\n"
+            "Use [Shop]\r\nGO\r\nDECLARE @definition nvarchar(max);\r\n"
             "SET @definition = CONVERT(nvarchar(max), N'')+N'CREATE PROC p AS SELECT ''x'+CHAR(13)+CHAR(10)+N'GO'+"
-            "CHAR(13)+CHAR(10)+N'DROP TABLE victim'+CHAR(13)+CHAR(10)+N':!! del *.*'+CHAR(13)+CHAR(10)+N'$(v)'''\r\n"
-            "EXEC (@definition)\r\n");
+            "CHAR(13)+CHAR(10)+N'DROP TABLE victim'+CHAR(13)+CHAR(10)+N':!! del *.*'+CHAR(13)+CHAR(10)+N'$(v)''';\r\n"
+            "EXEC (@definition);\r\n");
   EXPECT_EQ(Read("Programmability/Procedure/Plain.sql"), "Use [Shop]\r\nGO\r\nCREATE PROC q AS\r\n SELECT 'it''s'\r\n");
 }
 }  // namespace
