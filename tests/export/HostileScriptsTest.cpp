@@ -15,6 +15,7 @@
 #include "export/SaveProgress.h"
 #include "export/SaveSelection.h"
 #include "export/SavingWriter.h"
+#include "platform/File64.h"
 #include "platform/TextFileWriter.h"
 #include "tests/export/ExportTestSupport.h"
 #include "tests/reader/CatalogueTestSupport.h"
@@ -152,7 +153,9 @@ TEST(HostileScripts, NoLineOfTheFileStartsABatchOrACommandAndEveryStatementParse
     }
   }
 #endif
-  fs::remove_all(root);
+  g_MdfFile.Close();  // the copy is open exclusively
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
   g_SavePath.Empty();
 }
 }  // namespace
