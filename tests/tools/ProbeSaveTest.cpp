@@ -37,6 +37,14 @@ ProbeRun RunProbe(const std::string& prefix, const std::string& arguments, const
   return run;
 }
 
+// A private copy of a fixture in dir: the shared file may be open (and so locked) by another test run.
+std::string CopyOf(const std::string& fixture, const std::string& dir) {
+  std::string copy = dir + "/" + fixture + ".mdf";
+  fs::copy_file(MdfPath(fixture), copy, fs::copy_options::overwrite_existing);
+  fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
+  return copy;
+}
+
 // A small tmpfs at `at`, read-only or of `bytes` size; false where this user may not mount.
 bool MountTmpfs(const std::string& at, unsigned long flags, const std::string& options) {
   return ::mount("tmpfs", at.c_str(), "tmpfs", flags, options.c_str()) == 0;
@@ -56,7 +64,7 @@ int64_t CompleteInsertLines(const std::string& dataFolder) {
 TEST(ProbeSave, RefusesAFileAsTheOutputFolder) {
   std::string dir = MakeTempDir("probe-save-file");
   std::ofstream(dir + "/taken") << "x";
-  ProbeRun run = RunProbe("", "save '" + MdfPath("v655-pubs") + "' '" + dir + "/taken'", dir);
+  ProbeRun run = RunProbe("", "save '" + CopyOf("v655-pubs", dir) + "' '" + dir + "/taken'", dir);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(ReadWholeFile(dir + "/taken"), "x");
   fs::remove_all(dir);
@@ -71,7 +79,7 @@ TEST(ProbeSave, AReadOnlyOutputFolderSavesNoObject) {
     if (::geteuid() == 0) GTEST_SKIP() << "no read-only folder for this user: cannot mount";
     fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec);
   }
-  ProbeRun run = RunProbe("", "save '" + MdfPath("v655-pubs") + "' '" + out + "'", dir);
+  ProbeRun run = RunProbe("", "save '" + CopyOf("v655-pubs", dir) + "' '" + out + "'", dir);
   if (mounted) ::umount(out.c_str());
   fs::permissions(out, fs::perms::owner_all);
   EXPECT_EQ(run.status, 4);
@@ -90,7 +98,7 @@ TEST(ProbeSave, RowsWrittenCountsOnlyLinesThatAFullDiskDidNotCut) {
   // A 256 KB disk takes about half of the saving; where no disk may be mounted, a file-size limit cuts
   // the large data scripts the same way (the limit's signal ignored, so the write fails instead).
   bool mounted = MountTmpfs(out, 0, "size=256k");
-  ProbeRun run = RunProbe(mounted ? "" : "trap '' XFSZ; ulimit -f 64;", "save '" + MdfPath("v655-northwind") + "' '" + out + "'", dir);
+  ProbeRun run = RunProbe(mounted ? "" : "trap '' XFSZ; ulimit -f 64;", "save '" + CopyOf("v655-northwind", dir) + "' '" + out + "'", dir);
   EXPECT_EQ(run.status, 4);
   JsonValue result = ParseJson(run.out);
   int64_t rows = result["rowsWritten"].AsInt();
@@ -106,12 +114,12 @@ TEST(ProbePage, RefusesAPageWhoseOffsetDoesNotFit) {
   std::string dir = MakeTempDir("probe-page");
   // 2^51 + 9 times 8192 wraps to the boot page's offset; 2^50 and more lie past any 64-bit offset.
   for (const char* n : {"2251799813685257", "1125899906842624", "9223372036854775807", "99999999999999999999", "-1"}) {
-    ProbeRun run = RunProbe("", "page '" + MdfPath("v655-pubs") + "' " + n, dir);
+    ProbeRun run = RunProbe("", "page '" + CopyOf("v655-pubs", dir) + "' " + n, dir);
     EXPECT_EQ(run.status, 1) << n;
     EXPECT_EQ(run.out, "") << n;
   }
   // A page past the end of the file is an all-zero page.
-  ProbeRun run = RunProbe("", "page '" + MdfPath("v655-pubs") + "' 100000", dir);
+  ProbeRun run = RunProbe("", "page '" + CopyOf("v655-pubs", dir) + "' 100000", dir);
   EXPECT_EQ(run.status, 0);
   JsonValue page = ParseJson(run.out);
   EXPECT_EQ(page["page"].AsInt(), 100000);
