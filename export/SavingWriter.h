@@ -68,6 +68,7 @@ class CSavingWriter {
   CFileNameClaims m_fileNames;
   int64_t m_insertsWritten = 0;
   int m_objectsWritten = 0;
+  class CBufferedScript* m_dataScript = nullptr;  // the data script of the table being written
 };
 
 // Folder groups of CFileNameClaims: the tables' two scripts, and each module kind's folder after it.
