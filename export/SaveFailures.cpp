@@ -4,10 +4,12 @@
 
 static std::vector<CString> s_failed;
 static int s_failureEvents = 0;
+static int s_shortfalls[static_cast<int>(SaveShortfall::kKindCount)];
 
 void ResetSaveFailures() {
   s_failed.clear();
   s_failureEvents = 0;
+  for (int& count : s_shortfalls) count = 0;
   ResetSaveNotes();
 }
 
@@ -22,16 +24,39 @@ int SaveFailureCount() { return static_cast<int>(s_failed.size()); }
 int SaveFailureEvents() { return s_failureEvents; }
 const std::vector<CString>& SaveFailedFiles() { return s_failed; }
 
+void NoteShortfall(SaveShortfall kind, int count) { s_shortfalls[static_cast<int>(kind)] += count; }
+int ShortfallCount(SaveShortfall kind) { return s_shortfalls[static_cast<int>(kind)]; }
+
+bool SavingLostNothing() {
+  if (!s_failed.empty() || ChangedNameCount() > 0 || StatementsLeftOutCount() > 0) return false;
+  for (int count : s_shortfalls)
+    if (count > 0) return false;
+  return true;
+}
+
 CString SavingOutcomeMessage() {
-  CString told;
-  auto tell = [&told](int count, const char* what) {
-    if (count == 0) return;
-    if (!told.IsEmpty()) told += ", ";
-    told += CString::Format("%d ", count) + what;
+  // One clause per count, in this order; %d is the count.
+  struct Clause {
+    int count;
+    const char* format;
   };
-  tell(static_cast<int>(s_failed.size()), "file(s) could not be written completely");
-  tell(ChangedNameCount(), "name(s) were written with '_' for their control characters");
-  tell(StatementsLeftOutCount(), "statement(s) were left out as comments");
-  if (told.IsEmpty()) return CString("Saving Completed Successfully.");
-  return CString("Saving Completed, but ") + told + ".";
+  const Clause clauses[] = {
+      {SaveFailureCount(), "%d file(s) could not be written completely"},
+      {ShortfallCount(SaveShortfall::kTablesShort), "%d table(s) have fewer rows than their row count"},
+      {ShortfallCount(SaveShortfall::kValuesNotSaved), "%d value(s) were not saved"},
+      {ShortfallCount(SaveShortfall::kModuleTextsNotFound), "%d module text(s) were not found"},
+      {ShortfallCount(SaveShortfall::kChecksLeftOut), "%d check constraint(s) were left out"},
+      {ChangedNameCount(), "%d name(s) were written with '_' for their control characters"},
+      {StatementsLeftOutCount(), "%d statement(s) were left out as comments"},
+  };
+  std::vector<CString> told;
+  for (const Clause& c : clauses)
+    if (c.count > 0) told.push_back(CString::Format(c.format, c.count));
+  if (told.empty()) return CString("Saving Completed Successfully.");
+  CString message("Saving Completed, but ");
+  for (size_t i = 0; i < told.size(); ++i) {
+    if (i > 0) message += CString(i + 1 == told.size() ? " and " : ", ");
+    message += told[i];
+  }
+  return message + u'.';
 }

@@ -12,6 +12,10 @@ CString DelimitedName(const CString& name);
 // in the text closes the literal and goes as CHAR(13) or CHAR(10) between '+' signs, after which a new
 // literal with the same prefix goes on: 'a'+CHAR(13)+CHAR(10)+'b' is the value a CR LF b.
 CString QuotedLiteral(const CString& text, const char* prefix = "");
+// The database name the scripts create and use: g_DbName, except that a name holding a path (a file
+// attached from an application folder is named by its path) gives its last element without the
+// extension, since the server builds its data file's path from the name.
+CString ScriptDatabaseName();
 // The line that makes the saved database current, without its line end: "Use [name]".
 CString DatabaseLine();
 // Every LF that is not already preceded by CR becomes CR LF.

@@ -56,11 +56,12 @@ TEST_F(TableScriptsTest, ColumnTypesSizesAndNullability) {
   expected += ",[same] int Not Null)";
   EXPECT_EQ(Lines("Tables_Create/Order_Details_Create.sql"),
             (std::vector<std::string>{"Use [Shop]", expected, ""}));
-  EXPECT_EQ(Read("Tables_Data/Order_Details_Data.sql"), "Use [Shop]\r\n");  // row count 0: no data
+  // Row count 0: no data; the date format line stands in every data script.
+  EXPECT_EQ(Read("Tables_Data/Order_Details_Data.sql"), "Use [Shop]\r\nSet DateFormat mdy\r\n");
   EXPECT_EQ(Read("Tables_Create.bat"),
-            "echo OFF. \r\ncd Tables_Create\r\nsqlcmd -S localhost -x -i \"Order_Details_Create.sql\"\r\n");
+            "echo OFF. \r\ncd Tables_Create\r\n" + g_SqlCmdPrefix.ToUtf8() + "\"Order_Details_Create.sql\"\r\n");
   EXPECT_EQ(Read("Tables_Data.bat"),
-            "echo OFF. \r\ncd Tables_Data\r\nsqlcmd -S localhost -x -i \"Order_Details_Data.sql\"\r\n");
+            "echo OFF. \r\ncd Tables_Data\r\n" + g_SqlCmdPrefix.ToUtf8() + "\"Order_Details_Data.sql\"\r\n");
 }
 
 TEST_F(TableScriptsTest, EmptyTableAndLineBreakInAName) {
@@ -82,9 +83,9 @@ TEST_F(TableScriptsTest, EmptyTableAndLineBreakInAName) {
   // A line break in a name would end the statement's line: it goes as '_', and each name counts once.
   EXPECT_EQ(Read("Tables_Create/Two_Lines_Create.sql"), "Use [Shop]\r\nCreate Table [Two_Lines] ([a_b] int Not Null)\r\n");
   EXPECT_EQ(ChangedNameCount(), 2);
-  EXPECT_EQ(SavingOutcomeMessage(),
-            CString("Saving Completed, but 2 name(s) were written with '_' for their control characters, "
-                    "3 statement(s) were left out as comments."));
+  EXPECT_EQ(SavingOutcomeMessage().ToUtf8(),
+            "Saving Completed, but 2 name(s) were written with '_' for their control characters and "
+            "3 statement(s) were left out as comments.");
 }
 
 TEST_F(TableScriptsTest, TablesWhoseFileNamesFoldToOneKeepScriptsOfTheirOwn) {
@@ -101,8 +102,8 @@ TEST_F(TableScriptsTest, TablesWhoseFileNamesFoldToOneKeepScriptsOfTheirOwn) {
   ASSERT_EQ(create.size(), 8u);
   for (int i = 0; i < 5; ++i) {
     std::string form = forms[i];
-    EXPECT_EQ(create[2 + i], "sqlcmd -S localhost -x -i \"" + form + "_Create.sql\"");
-    EXPECT_EQ(data[2 + i], "sqlcmd -S localhost -x -i \"" + form + "_Data.sql\"");
+    EXPECT_EQ(create[2 + i], g_SqlCmdPrefix.ToUtf8() + "\"" + form + "_Create.sql\"");
+    EXPECT_EQ(data[2 + i], g_SqlCmdPrefix.ToUtf8() + "\"" + form + "_Data.sql\"");
     EXPECT_EQ(Lines("Tables_Create/" + form + "_Create.sql")[1],
               std::string("Create Table [") + tables[i] + "] ([" + tables[i] + "] int Not Null)");
     EXPECT_TRUE(Exists("Tables_Data/" + form + "_Data.sql")) << form;
@@ -120,7 +121,7 @@ TEST_F(TableScriptsTest, NamesNeverLeaveTheFolderOrTheBatchQuotes) {
   const char* files[] = {".._Create.sql", ".._x_Create.sql", "a__&_del__.__&___Create.sql",
                          "_PATH__Create.sql", "a__rd__s__q_C___Create.sql", "CON_Create.sql", "_NUL.txt_Create.sql"};
   for (size_t i = 0; i < std::size(files); ++i) {
-    EXPECT_EQ(lines[2 + i], std::string("sqlcmd -S localhost -x -i \"") + files[i] + "\"");
+    EXPECT_EQ(lines[2 + i], g_SqlCmdPrefix.ToUtf8() + "\"" + files[i] + "\"");
     EXPECT_TRUE(Exists(std::string("Tables_Create/") + files[i])) << files[i];
   }
 }
@@ -146,8 +147,8 @@ TEST_F(TableScriptsTest, CheckedCaptionsAndCounts) {
   EXPECT_EQ(Lines("Tables_Create/Twin_Create.sql")[1], "Create Table [Twin] ([first] int Not Null)");
   EXPECT_EQ(Lines("Tables_Create/Twin_2_Create.sql")[1], "Create Table [Twin] ([second] int Not Null)");
   std::vector<std::string> lines = Lines("Tables_Data.bat");
-  EXPECT_EQ(lines[3], "sqlcmd -S localhost -x -i \"Twin_Data.sql\"");
-  EXPECT_EQ(lines[4], "sqlcmd -S localhost -x -i \"Twin_2_Data.sql\"");
+  EXPECT_EQ(lines[3], g_SqlCmdPrefix.ToUtf8() + "\"Twin_Data.sql\"");
+  EXPECT_EQ(lines[4], g_SqlCmdPrefix.ToUtf8() + "\"Twin_2_Data.sql\"");
 }
 
 TEST_F(TableScriptsTest, WholeDatabaseTotalCountsTablesAndModules) {

@@ -20,7 +20,6 @@
 #include "browser/RecordLoading.h"
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
-#include "export/SaveNotes.h"
 #include "export/SaveProgress.h"
 #include "export/SaveSelection.h"
 #include "export/SavingWriter.h"
@@ -213,8 +212,7 @@ void Save(const std::string& dir, const std::vector<CString>& captions) {
   EXPECT_EQ(writer.RunSaving(nullptr), SavingOutcome::kFinished);
   // The final message follows the failures: success only when nothing was lost or written otherwise.
   const bool success = SavingOutcomeMessage() == CString("Saving Completed Successfully.");
-  EXPECT_EQ(success, SaveFailureCount() == 0 && ChangedNameCount() == 0 && StatementsLeftOutCount() == 0)
-      << SavingOutcomeMessage().ToUtf8();
+  EXPECT_EQ(success, SavingLostNothing()) << SavingOutcomeMessage().ToUtf8();
   EXPECT_EQ(static_cast<size_t>(SaveFailureCount()), SaveFailedFiles().size());
 }
 
