@@ -111,9 +111,10 @@ void CSavingWriter::WriteModuleScript(const CString& scriptPath, int32_t objectI
   // that a server accepted through sqlcmd holds one) would be cut there and the rest run apart. Such a
   // text goes to the server whole, as one literal on one line, with the same characters.
   if (HoldsSqlcmdCommandLine(text)) {
-    AppendScriptLine(scriptPath, CString("DECLARE @definition nvarchar(max);")) &&
-        AppendScriptLine(scriptPath, CString("SET @definition = CONVERT(nvarchar(max), N'')+") + QuotedLiteral(text, "N") + ";") &&
-        AppendScriptLine(scriptPath, CString("EXEC (@definition);"));
+    const CString assignment = CString("SET @definition = CONVERT(nvarchar(max), N'')+") + QuotedLiteral(text, "N") + ";";
+    if (AppendScriptLine(scriptPath, CString("DECLARE @definition nvarchar(max);")) &&
+        AppendScriptLine(scriptPath, assignment))
+      AppendScriptLine(scriptPath, CString("EXEC (@definition);"));
     return;
   }
   for (const CString& line : DefinitionLines(text))

@@ -55,6 +55,7 @@ std::vector<std::string> InsertValues(const std::string& line, const std::string
       value += static_cast<char>(std::atoi(list.c_str() + i + 6));
       i = close;
     } else if (quoted && c == '+') {
+      // joins the pieces
     } else if (c == ',') {
       values.push_back(quoted ? value : (value == "NULL" || value == "Null" ? "NULL" : value));
       value.clear();
