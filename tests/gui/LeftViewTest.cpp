@@ -480,10 +480,13 @@ TEST_F(LeftViewTest, KeyIndexAndModuleClicksShowTheirDefinitions) {
   EXPECT_EQ(ListRows().size(), rows.size());
   m_view->OnItemClick(primaryKeys, TVHT_ONITEMLABEL);
   EXPECT_EQ(ShownRightView(), m_frame->m_messageViewId);
-  POINT right = TextPoint(pk);
-  RECT client;
+  // Right of a label that ends inside the pane (a deep one may reach the scroll bar).
+  RECT client, label;
   Tree().GetClientRect(&client);
-  right.x = client.right - 3;
+  *reinterpret_cast<HTREEITEM*>(&label) = primaryKeys;
+  Tree().SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label));
+  ASSERT_LT(label.right + 4, client.right);
+  POINT right = {(label.right + client.right) / 2, (label.top + label.bottom) / 2};
   UINT flags = 0;
   Tree().HitTest(right, &flags);
   ASSERT_EQ(flags, static_cast<UINT>(TVHT_ONITEMRIGHT));
