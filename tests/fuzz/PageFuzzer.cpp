@@ -2,7 +2,8 @@
 // layout of a real table whose column fields the input may damage.
 //
 // Input: the page's 8192 bytes (a shorter input is padded with zeros), then one byte choosing the table
-// among the fixtures' tables, then any number of 4-byte column edits: column, field, 16-bit value.
+// among the fixtures' tables, then any number of 4-byte column edits: column, field, 16-bit value (a
+// field number of 10 to 15, modulo 16, changes nothing: the seeds carry such edits, ready to be turned on).
 // The page lies in a heap block of exactly 8192 bytes, so the sanitizers see any read outside it.
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +30,7 @@ void Fail(const char* what) {
 
 void EditColumn(_SYSCOLUMNS& c, uint8_t field, uint16_t value) {
   const int16_t signedValue = static_cast<int16_t>(value);
-  switch (field % 10) {
+  switch (field % 16) {
     case 0: c.m_typeId = static_cast<uint8_t>(value); break;
     case 1: c.m_length = signedValue; break;
     case 2: c.m_fixedOffset = signedValue; break;
@@ -39,7 +40,8 @@ void EditColumn(_SYSCOLUMNS& c, uint8_t field, uint16_t value) {
     case 6: c.m_nullBit = signedValue; break;
     case 7: c.m_bitPosition = static_cast<uint8_t>(value); break;
     case 8: c.m_hasLayout = (value & 1) != 0; break;
-    default: c.m_columnId = signedValue; break;
+    case 9: c.m_columnId = signedValue; break;
+    default: break;
   }
 }
 }  // namespace

@@ -1,5 +1,6 @@
 // Writes a harness's seed inputs from the real fixtures into a folder:
-//   tovanel-fuzz-seeds page DIR   one input per table: a real data page and the byte choosing the table
+//   tovanel-fuzz-seeds page DIR   one input per table page: a real data page, the byte choosing the
+//                                 table and eight column edits that change nothing yet
 //   tovanel-fuzz-seeds file DIR   the small fixtures, whole
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         std::ofstream out(dir / ("table" + std::to_string(t) + "-page" + std::to_string(p)), std::ios::binary);
         out.write(reinterpret_cast<const char*>(tables[t].pages[p].data()), static_cast<std::streamsize>(tables[t].pages[p].size()));
         out.put(static_cast<char>(t));
+        for (int edit = 0; edit < 8; ++edit) out.write("\0\xFF\0\0", 4);
         if (!out.good()) return 1;
         ++written;
       }
