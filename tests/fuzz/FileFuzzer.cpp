@@ -89,8 +89,9 @@ void SaveWholeDatabase(const fs::path& out) {
   StartSaving();
   CSavingWriter writer(NullProgressSink());
   if (writer.RunSaving(nullptr) != SavingOutcome::kFinished) Fail("a saving without a control ended early");
-  const bool success = SavingOutcomeMessage() == CString("Saving Completed Successfully.");
-  if (success != (SaveFailureCount() == 0)) Fail("the end message does not follow the lost files");
+  // A lost file is never told as a success (other shortfalls may also withhold it).
+  if (SaveFailureCount() > 0 && SavingOutcomeMessage() == CString("Saving Completed Successfully."))
+    Fail("a saving that lost files is told as a success");
 }
 
 // Pages worth most of the changes: those holding records, chains or allocation maps.
