@@ -1,21 +1,34 @@
 #include "browser/CellText.h"
 
 #include <cstring>
+#include <memory>
 
 #include "browser/ColumnTypeIds.h"
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
 
 namespace {
-// A zero-filled buffer longer than any value: the formatter may read up to a declared length past
-// the bytes of a short value and must find zeros there.
-thread_local uint8_t t_valueCopy[kPageSize + 16];
+// The zero-filled copy a value is handed to the formatter in: longer than any value, since the formatter
+// may read up to a declared length past the bytes of a short value and must find zeros there. It says
+// how long it is, so that a damaged declared length never reads past it. One per thread, reused; its
+// bytes are on the heap, where the sanitizer build sees a read past its end.
+constexpr size_t kValueCopySize = kPageSize + 16;
+
+uint8_t* ValueCopyArea() {
+  thread_local std::unique_ptr<uint8_t[]> area(new uint8_t[kValueCopySize]());
+  return area.get();
+}
 
 CString FormatBytes(const uint8_t* bytes, uint32_t count, const _SYSCOLUMNS& column, int64_t length) {
   if (count > kPageSize) count = kPageSize;
-  std::memcpy(t_valueCopy, bytes, count);
-  CString text = CMdf_Repair::FormatColumnValue(t_valueCopy, length, column);
-  std::memset(t_valueCopy, 0, count);
+  // A value as long as both its given and its declared length holds every byte the formatter may read
+  // (no type reads more than those): it needs no zeros after it and is read where it lies.
+  if (length >= 0 && static_cast<uint64_t>(length) <= count && static_cast<uint16_t>(column.m_length) <= count)
+    return CMdf_Repair::FormatColumnValueOf(bytes, length, column, count);
+  uint8_t* copy = ValueCopyArea();
+  std::memcpy(copy, bytes, count);
+  CString text = CMdf_Repair::FormatColumnValueOf(copy, length, column, kValueCopySize);
+  std::memset(copy, 0, count);
   return text;
 }
 

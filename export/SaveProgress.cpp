@@ -4,6 +4,7 @@
 
 #include "export/SavingControl.h"
 #include "platform/Pause.h"
+#include "reader/DigitText.h"
 
 int g_ObjectsDone = 0;
 int g_ObjectsTotal = 0;
@@ -24,7 +25,13 @@ int Percent(int share, int whole) {
   return static_cast<int>(static_cast<int64_t>(share) * 100 / whole);
 }
 
-CString Ratio(int a, int b) { return CString::Format("%d/%d", a, b); }
+// "a/b" in decimal (once per row written: no printf here).
+CString Ratio(int a, int b) {
+  char text[2 * kDigitTextRoom + 1];
+  char* end = WriteDecimal(text, a);
+  *end++ = '/';
+  return AsciiText(text, WriteDecimal(end, b));
+}
 }  // namespace
 
 void CSaveProgress::PauseAt(unsigned ms) {

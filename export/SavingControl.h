@@ -12,6 +12,28 @@ class ISavingControl {
   // Called by the worker at a safe point. May block while the saving is held. Returns false when the
   // saving is to end here.
   virtual bool SafePoint() = 0;
+  // True when the next SafePoint may hold or end the saving; a control that cannot tell says true.
+  virtual bool MayStop() const { return true; }
+};
+
+// Output that a writer holds back (lines gathered for one write): a safe point at which the saving may
+// be held or ended writes it out first, so that the files on disk then end with the last line written.
+class IPendingOutput {
+ public:
+  virtual ~IPendingOutput() = default;
+  virtual void WriteOut() = 0;
+};
+
+// Names the pending output of the current saving for as long as the object lives.
+class ScopedPendingOutput {
+ public:
+  explicit ScopedPendingOutput(IPendingOutput* pending);
+  ~ScopedPendingOutput();
+  ScopedPendingOutput(const ScopedPendingOutput&) = delete;
+  ScopedPendingOutput& operator=(const ScopedPendingOutput&) = delete;
+
+ private:
+  IPendingOutput* m_previous;
 };
 
 // Raised by SavingSafePoint when the control ends the saving; the worker's run catches it.
@@ -29,7 +51,8 @@ class ScopedSavingControl {
   ISavingControl* m_previous;
 };
 
-// The writers' safe point: asks the installed control and raises CSavingEnded when it says end.
+// The writers' safe point: asks the installed control and raises CSavingEnded when it says end. Pending
+// output is written out first when the control may hold or end the saving here.
 void SavingSafePoint();
 
 // A ready control for a dialog: Hold and Release from the user-interface thread, End to stop at the
@@ -41,6 +64,7 @@ class CSavingGate : public ISavingControl {
   void End();
   bool IsWaiting() const;
   bool SafePoint() override;
+  bool MayStop() const override;
 
  private:
   mutable std::mutex m_lock;

@@ -62,6 +62,7 @@ class CSavingWriter {
 
   CSaveProgress m_progress;
   int64_t m_insertsWritten = 0;
+  class CBufferedScript* m_dataScript = nullptr;  // the data script of the table being written
 };
 
 // The literal that an Insert statement holds for one decoded cell of a 2005/2008 record.

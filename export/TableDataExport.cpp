@@ -1,9 +1,12 @@
 // The table data export: one Insert statement per live record of a table's data pages, each value a
 // literal that the server reads back as the stored value.
+#include <optional>
+
 #include "browser/CellText.h"
 #include "browser/ColumnTypeIds.h"
 #include "browser/PageRecords.h"
 #include "browser/RecordLoading.h"
+#include "export/BufferedScript.h"
 #include "export/KeyWorkLists.h"
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
@@ -129,6 +132,12 @@ void CSavingWriter::SaveTableData(const CString& path, int32_t tableId, const CS
   if (!found) return;
   g_WorkIndexes.AddTail(*found);
   const _SYSINDEXES entry = *found;
+  // One open script for the whole table; its lines reach the file whole (see BufferedScript.h).
+  CBufferedScript script(path);
+  struct Current {
+    CBufferedScript*& slot;
+    ~Current() { slot = nullptr; }
+  } current{m_dataScript = &script};
   try {
     WalkTableDataPages(entry, [&](int64_t page) {
       if (WriteTableRowsAsInserts(path, page, tableId, tableName) != 2) return true;
@@ -148,14 +157,18 @@ int CSavingWriter::WriteTableRowsAsInserts(const CString& path, int64_t page, in
     if (c.m_objectId == tableId) columns.push_back(c);
   const RecordPlan plan = BuildRecordPlan(columns);
   const CString head = CString("Insert into ") + DelimitedName(tableName) + " Values(";
+  // The table's open script, or one of its own for a page written alone.
+  std::optional<CBufferedScript> own;
+  CBufferedScript* script = m_dataScript && m_dataScript->Path() == path ? m_dataScript : &own.emplace(path);
+  CString statement;
   int result = DecodePageRecords(page, plan, [&](const std::vector<RecordCell>& cells) {
-    CString statement = head;
+    statement = head;
     for (size_t i = 0; i < cells.size(); ++i) {
       if (i > 0) statement += u',';
       statement += InsertValue(g_PageBuffer, cells[i], plan.columns[i]);
     }
     statement += u')';
-    AppendScriptLine(path, statement);
+    script->AppendLine(statement);
     ++m_insertsWritten;
     return !m_progress.RowStep();
   });

@@ -4,7 +4,14 @@
 #include <cstdio>
 #include <vector>
 
-CString::CString(const char* utf8) { if (utf8) *this = FromUtf8(utf8); }
+CString::CString(const char* utf8) {
+  if (!utf8) return;
+  // The program's own texts are ASCII: taken over unit by unit without the UTF-8 decoding.
+  size_t n = 0;
+  while (utf8[n] != 0 && static_cast<unsigned char>(utf8[n]) < 0x80) ++n;
+  if (utf8[n] == 0) m_text.assign(utf8, utf8 + n);
+  else *this = FromUtf8(utf8);
+}
 
 CString CString::FromUtf8(const std::string& utf8) {
   std::u16string out;

@@ -30,6 +30,11 @@ bool CWorkerControl::IsHeld() const {
   return m_held;
 }
 
+bool CWorkerControl::IsRequested() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_holdRequested || m_endRequested;
+}
+
 void CWorkerControl::Reset() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_holdRequested = m_endRequested = m_held = false;

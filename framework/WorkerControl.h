@@ -26,6 +26,8 @@ class CWorkerControl {
   void RequestEnd();
   // True while the worker waits at a safe point because of RequestHold().
   bool IsHeld() const;
+  // True when a hold or an end is requested: the worker's next safe point will wait or end.
+  bool IsRequested() const;
   // Clears every request; called before the worker starts again.
   void Reset();
 

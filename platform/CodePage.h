@@ -12,6 +12,8 @@
 CString AnsiToUnicode(const char* bytes, size_t count);
 // UTF-16 to the ANSI code page; a character the code page lacks becomes '?'.
 std::string UnicodeToAnsi(const CString& text);
+// The same, appended to out (a script's buffer of lines).
+void AppendAnsi(std::string& out, const CString& text);
 // Portable build only; ignored on Windows. Returns false for a code page it does not know.
 bool SetAnsiCodePage(unsigned codePage);
 unsigned GetAnsiCodePage();

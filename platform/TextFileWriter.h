@@ -2,6 +2,8 @@
 // The data file is never written through here (see File64.h); only the output folder of a saving is.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "framework/String.h"
@@ -31,3 +33,25 @@ bool AppendToFile(const CString& path, const std::string& bytes, bool create);
 // Gives an existing file normal attributes: Windows removes read-only, hidden and system marks; POSIX
 // adds the owner's write permission. Nothing happens to a missing file.
 void MakeFileWritable(const CString& path);
+
+// An existing file held open for appending, with no sharing, while a writer adds to it piece by piece
+// (the data script of a table). Closed by Close or the destructor.
+class CAppendFile {
+ public:
+  CAppendFile() = default;
+  ~CAppendFile() { Close(); }
+  CAppendFile(const CAppendFile&) = delete;
+  CAppendFile& operator=(const CAppendFile&) = delete;
+
+  // Opens an existing file (never creating it) positioned at its end. False when it cannot be opened.
+  bool Open(const CString& path);
+  bool IsOpen() const { return m_handle != kClosed; }
+  // Writes every byte at the file's end. False when not every byte was written.
+  bool Write(const char* data, size_t size);
+  // False when the file was open and closing it failed.
+  bool Close();
+
+ private:
+  static constexpr intptr_t kClosed = -1;
+  intptr_t m_handle = kClosed;  // the descriptor, or the Windows handle
+};

@@ -7,8 +7,8 @@
 #include "platform/CodePage.h"
 #include "reader/Bytes.h"
 #include "reader/DateTimeText.h"
+#include "reader/DigitText.h"
 #include "reader/FloatText.h"
-#include "reader/LongInt.h"
 #include "reader/MdfRepair.h"
 
 namespace {
@@ -53,26 +53,40 @@ CString UpperHex(const uint8_t* data, size_t count) {
   return CString(std::move(text));
 }
 
+template <typename Integer>
+CString DecimalNumberText(Integer value) {
+  char text[kDigitTextRoom];
+  return AsciiText(text, WriteDecimal(text, value));
+}
+
 // Ten-thousandths as a number with exactly four digits after the point, by integer arithmetic.
 CString TenThousandthsText(int64_t units) {
   const bool negative = units < 0;
   const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
-  return CString::Format("%s%llu.%04llu", negative ? "-" : "", static_cast<unsigned long long>(magnitude / 10000),
-                         static_cast<unsigned long long>(magnitude % 10000));
+  char text[2 * kDigitTextRoom];
+  char* end = text;
+  if (negative) *end++ = '-';
+  end = WriteDecimal(end, magnitude / 10000);
+  *end++ = '.';
+  end = WritePadded(end, magnitude % 10000, 4);
+  return AsciiText(text, end);
 }
 
 CString GuidText(const uint8_t* b) {
   // The first three groups are stored little-endian, the last two in byte order.
   static const int kOrder[] = {3, 2, 1, 0, -1, 5, 4, -1, 7, 6, -1, 8, 9, -1, 10, 11, 12, 13, 14, 15};
-  CString text;
+  static const char kHex[] = "0123456789ABCDEF";
+  std::u16string text;
+  text.reserve(36);
   for (int index : kOrder) {
     if (index < 0) {
       text += u'-';
     } else {
-      text += UpperHex(b + index, 1);
+      text += static_cast<char16_t>(kHex[b[index] >> 4]);
+      text += static_cast<char16_t>(kHex[b[index] & 15]);
     }
   }
-  return text;
+  return CString(std::move(text));
 }
 
 // char: one character per byte; runs of non-zero bytes go through the ANSI code page (so bytes 0x80
@@ -107,17 +121,32 @@ CString UnicodeText(const uint8_t* data, size_t byteCount) {
   return CString(std::move(text));
 }
 
+// The decimal digits of a magnitude below 2^127: at most two pieces, the low one of 19 digits.
+std::u16string MagnitudeDigits(unsigned __int128 magnitude) {
+  constexpr uint64_t kTenTo19 = 10000000000000000000ull;
+  char text[2 * kDigitTextRoom];
+  char* end;
+  if (magnitude <= UINT64_MAX) {
+    end = WriteDecimal(text, static_cast<uint64_t>(magnitude));
+  } else {
+    // magnitude / 10^19 < 2^127 / 10^19 < 2^64
+    end = WriteDecimal(text, static_cast<uint64_t>(magnitude / kTenTo19));
+    end = WritePadded(end, static_cast<uint64_t>(magnitude % kTenTo19), 19);
+  }
+  return std::u16string(text, end);
+}
+
 // decimal and numeric of declared length L: a sign byte (0 negative), then an unsigned little-endian
-// magnitude of L - 1 bytes; the scale places the point, with leading zeros for a value below 1.
+// magnitude of L - 1 bytes, of which the low 128 bits count; the scale places the point, with leading
+// zeros for a value below 1.
 CString DecimalText(const uint8_t* data, size_t declared, uint8_t scale) {
-  std::u16string hex;
-  hex.reserve(2 * declared);
-  for (size_t i = declared - 1; i >= 1; --i) hex += UpperHex(data + i, 1).str();
-  const CLongInt magnitude{CString(std::move(hex))};
+  unsigned __int128 magnitude = 0;
+  const size_t top = declared - 1 < 16 ? declared - 1 : 16;
+  for (size_t i = top; i >= 1; --i) magnitude = (magnitude << 8) | data[i];
   // A stored magnitude is below 10^38 < 2^127; a top bit set is damage. Its signed text would start
   // with "-" and, with the sign, make "--", which begins a comment in an Insert statement.
-  if (magnitude.IsNegative()) return CString();
-  std::u16string digits = magnitude.ToDecimalString().str();
+  if (magnitude >> 127) return CString();
+  std::u16string digits = MagnitudeDigits(magnitude);
   if (scale != 0) {
     if (digits.size() <= scale) digits.insert(0, scale + 1 - digits.size(), u'0');
     digits.insert(digits.size() - scale, 1, u'.');
@@ -134,21 +163,26 @@ CString CMdf_Repair::FormatColumnValue(const uint8_t* value, int64_t length, _SY
 
 CString CMdf_Repair::FormatColumnValue(const uint8_t* value, int64_t length, _SYSCOLUMNS column,
                                        size_t available) {
+  return FormatColumnValueOf(value, length, column, available);
+}
+
+CString CMdf_Repair::FormatColumnValueOf(const uint8_t* value, int64_t length, const _SYSCOLUMNS& column,
+                                         size_t available) {
   const ValueBytes bytes{value, value ? available : 0};
   const uint8_t* p = value;
   switch (column.m_typeId) {
     case 48:  // tinyint
       if (!FixedFits(bytes, column, 1)) return CString();
-      return CString::Format("%u", static_cast<unsigned>(p[0]));
+      return DecimalNumberText(static_cast<unsigned>(p[0]));
     case 52:  // smallint
       if (!FixedFits(bytes, column, 2)) return CString();
-      return CString::Format("%d", static_cast<int>(ReadI16(p)));
+      return DecimalNumberText(static_cast<int>(ReadI16(p)));
     case 56:  // int
       if (!FixedFits(bytes, column, 4)) return CString();
-      return CString::Format("%d", static_cast<int>(ReadI32(p)));
+      return DecimalNumberText(static_cast<int>(ReadI32(p)));
     case 127:  // bigint
       if (!FixedFits(bytes, column, 8)) return CString();
-      return CString::Format("%lld", static_cast<long long>(ReadI64(p)));
+      return DecimalNumberText(static_cast<long long>(ReadI64(p)));
     case 104:  // bit
       if (!FixedFits(bytes, column, 1)) return CString();
       return CString(p[0] == 0 || p[0] == 2 || p[0] == 9 ? "FALSE" : "TRUE");

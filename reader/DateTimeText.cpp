@@ -3,6 +3,7 @@
 #include "reader/DateTimeText.h"
 
 #include "reader/Bytes.h"
+#include "reader/DigitText.h"
 
 namespace {
 
@@ -44,32 +45,69 @@ uint64_t PowerOfTen(int n) {
   return value;
 }
 
-// "mm/dd/yyyy h:mm:ss" for a day number of the 0001 scale and a second of that day.
-CString UsDateTimeText(int64_t dayNumber, int64_t secondOfDay) {
+// The texts below are at most "mm/dd/yyyy hh:mm:ss.fffffff +hh:mm" long; every field is in range.
+constexpr int kTextRoom = 64;
+
+// "mm/dd/yyyy h:mm:ss" for a day number of the 0001 scale and a second of that day, at out; returns
+// the end, or null outside the calendar.
+char* WriteUsDateTime(char* out, int64_t dayNumber, int64_t secondOfDay) {
   CivilDate date;
-  if (!CivilFromDayNumber(dayNumber, &date)) return CString();
-  const int hour = static_cast<int>(secondOfDay / 3600);
-  const int minute = static_cast<int>(secondOfDay / 60 % 60);
-  const int second = static_cast<int>(secondOfDay % 60);
-  return CString::Format("%02d/%02d/%04d %d:%02d:%02d", date.month, date.day, date.year, hour, minute, second);
+  if (!CivilFromDayNumber(dayNumber, &date)) return nullptr;
+  out = WritePadded(out, static_cast<uint64_t>(date.month), 2);
+  *out++ = '/';
+  out = WritePadded(out, static_cast<uint64_t>(date.day), 2);
+  *out++ = '/';
+  out = WritePadded(out, static_cast<uint64_t>(date.year), 4);
+  *out++ = ' ';
+  out = WriteDecimal(out, static_cast<int>(secondOfDay / 3600));
+  *out++ = ':';
+  out = WritePadded(out, static_cast<uint64_t>(secondOfDay / 60 % 60), 2);
+  *out++ = ':';
+  return WritePadded(out, static_cast<uint64_t>(secondOfDay % 60), 2);
+}
+
+CString UsDateTimeText(int64_t dayNumber, int64_t secondOfDay) {
+  char text[kTextRoom];
+  char* end = WriteUsDateTime(text, dayNumber, secondOfDay);
+  return end ? AsciiText(text, end) : CString();
 }
 
 // "hh:mm:ss" and, for a scale above 0, the fraction with that many digits.
-CString IsoTimeText(uint64_t units, int scale) {
+char* WriteIsoTime(char* out, uint64_t units, int scale) {
   const uint64_t perSecond = PowerOfTen(scale);
   const uint64_t seconds = units / perSecond;
-  CString text = CString::Format("%02d:%02d:%02d", static_cast<int>(seconds / 3600),
-                                 static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+  out = WritePadded(out, seconds / 3600, 2);
+  *out++ = ':';
+  out = WritePadded(out, seconds / 60 % 60, 2);
+  *out++ = ':';
+  out = WritePadded(out, seconds % 60, 2);
   if (scale > 0) {
-    text += CString::Format(".%0*llu", scale, static_cast<unsigned long long>(units % perSecond));
+    *out++ = '.';
+    out = WritePadded(out, units % perSecond, scale);
   }
-  return text;
+  return out;
+}
+
+CString IsoTimeText(uint64_t units, int scale) {
+  char text[kTextRoom];
+  return AsciiText(text, WriteIsoTime(text, units, scale));
+}
+
+// "yyyy-mm-dd" at out; returns the end, or null outside the calendar.
+char* WriteIsoDate(char* out, int64_t dayNumber) {
+  CivilDate date;
+  if (!CivilFromDayNumber(dayNumber, &date)) return nullptr;
+  out = WritePadded(out, static_cast<uint64_t>(date.year), 4);
+  *out++ = '-';
+  out = WritePadded(out, static_cast<uint64_t>(date.month), 2);
+  *out++ = '-';
+  return WritePadded(out, static_cast<uint64_t>(date.day), 2);
 }
 
 CString IsoDateText(int64_t dayNumber) {
-  CivilDate date;
-  if (!CivilFromDayNumber(dayNumber, &date)) return CString();
-  return CString::Format("%04d-%02d-%02d", date.year, date.month, date.day);
+  char text[kTextRoom];
+  char* end = WriteIsoDate(text, dayNumber);
+  return end ? AsciiText(text, end) : CString();
 }
 
 // A point in time as a day number and units of 10^-scale s since that day's midnight.
@@ -86,10 +124,12 @@ bool ReadDayAndTime(const uint8_t* bytes, uint8_t scale, DayAndTime* value) {
   return value->units < kSecondsPerDay * PowerOfTen(scale);
 }
 
-CString IsoDateTimeText(const DayAndTime& value, uint8_t scale) {
-  CString date = IsoDateText(value.dayNumber);
-  if (date.IsEmpty()) return date;
-  return date + " " + IsoTimeText(value.units, scale);
+// "yyyy-mm-dd hh:mm:ss[.f]" at out; returns the end, or null outside the calendar.
+char* WriteIsoDateTime(char* out, const DayAndTime& value, uint8_t scale) {
+  out = WriteIsoDate(out, value.dayNumber);
+  if (!out) return nullptr;
+  *out++ = ' ';
+  return WriteIsoTime(out, value.units, scale);
 }
 
 }  // namespace
@@ -101,13 +141,16 @@ CString FormatDatetime(const uint8_t* bytes) {
   const int64_t hundredths = static_cast<int64_t>(days) * 8640000 + ticks / 3;
   const int64_t day = FloorDiv(hundredths, 8640000);
   const int64_t secondOfDay = (hundredths - day * 8640000) / 100;
-  CString text = UsDateTimeText(kDaysBefore1900 + day, secondOfDay);
+  char text[kTextRoom];
+  char* end = WriteUsDateTime(text, kDaysBefore1900 + day, secondOfDay);
+  if (!end) return CString();
   const uint32_t tickOfSecond = ticks % 300;
-  if (!text.IsEmpty() && tickOfSecond != 0) {
+  if (tickOfSecond != 0) {
     // Ticks of 1/300 s rounded to milliseconds: .003, .007, .010, ... read back to the same tick.
-    text += CString::Format(".%03u", (tickOfSecond * 10 + 1) / 3);
+    *end++ = '.';
+    end = WritePadded(end, (tickOfSecond * 10 + 1) / 3, 3);
   }
-  return text;
+  return AsciiText(text, end);
 }
 
 CString FormatSmallDatetime(const uint8_t* bytes) {
@@ -135,7 +178,9 @@ CString FormatTime(const uint8_t* bytes, uint8_t scale) {
 CString FormatDatetime2(const uint8_t* bytes, uint8_t scale) {
   DayAndTime value;
   if (TimeByteCount(scale) == 0 || !ReadDayAndTime(bytes, scale, &value)) return CString();
-  return IsoDateTimeText(value, scale);
+  char text[kTextRoom];
+  char* end = WriteIsoDateTime(text, value, scale);
+  return end ? AsciiText(text, end) : CString();
 }
 
 CString FormatDatetimeOffset(const uint8_t* bytes, uint8_t scale) {
@@ -152,8 +197,14 @@ CString FormatDatetimeOffset(const uint8_t* bytes, uint8_t scale) {
   const int64_t dayShift = FloorDiv(shifted, unitsPerDay);
   local.dayNumber = utc.dayNumber + dayShift;
   local.units = static_cast<uint64_t>(shifted - dayShift * unitsPerDay);
-  CString text = IsoDateTimeText(local, scale);
-  if (text.IsEmpty()) return text;
+  char text[kTextRoom];
+  char* end = WriteIsoDateTime(text, local, scale);
+  if (!end) return CString();
   const int magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-  return text + CString::Format(" %c%02d:%02d", offsetMinutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+  *end++ = ' ';
+  *end++ = offsetMinutes < 0 ? '-' : '+';
+  end = WritePadded(end, static_cast<uint64_t>(magnitude / 60), 2);
+  *end++ = ':';
+  end = WritePadded(end, static_cast<uint64_t>(magnitude % 60), 2);
+  return AsciiText(text, end);
 }

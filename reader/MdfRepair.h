@@ -75,6 +75,10 @@ class CMdf_Repair {
   static CString FormatColumnValue(const uint8_t* value, int64_t length, _SYSCOLUMNS column, size_t available);
   // The same with exactly max(length, 0) bytes readable.
   static CString FormatColumnValue(const uint8_t* value, int64_t length, _SYSCOLUMNS column);
+  // The same as the first, the column taken by reference: the decoders call it once per cell, where
+  // a copy of the column (its name) per value would cost more than the text.
+  static CString FormatColumnValueOf(const uint8_t* value, int64_t length, const _SYSCOLUMNS& column,
+                                     size_t available);
 
  private:
   IProgressSink* m_pHost = nullptr;  // not owned

@@ -33,6 +33,10 @@ class WorkerSavingControl : public ISavingControl {
       return false;
     }
   }
+  bool MayStop() const override {
+    const CWorkerControl* control = CurrentWorkerControl();
+    return control && control->IsRequested();
+  }
 };
 
 // The dialog whose modal loop the keyboard filter of this thread serves.

@@ -27,26 +27,35 @@ CString AnsiToUnicode(const char* bytes, size_t count) {
   return CString(std::move(out));
 }
 
-std::string UnicodeToAnsi(const CString& text) {
-  if (s_codePage == 65001) return text.ToUtf8();
-  std::string out;
-  out.reserve(text.GetLength());
-  for (size_t i = 0; i < text.GetLength(); ++i) {
-    char16_t c = text[i];
-    char b = '?';
-    if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
-      b = static_cast<char>(c);
-    } else if (c >= 0x80 && c < 0xA0 && s_codePage == 28591) {
-      b = static_cast<char>(c);
-    } else {
-      for (int k = 0; k < 32; ++k)
-        if (s_codePage == 1252 && kCp1252High[k] == c) { b = static_cast<char>(0x80 + k); break; }
-      if (s_codePage == 1252 && c >= 0x80 && c < 0xA0) {
-        int k = c - 0x80;
-        if (kCp1252High[k] == 0) b = static_cast<char>(c);
-      }
-    }
-    out += b;
+namespace {
+// The byte of one character in code page 1252 or 28591; '?' when the code page lacks it.
+char AnsiByte(char16_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c < 0x100)) return static_cast<char>(c);
+  if (c >= 0x80 && c < 0xA0 && s_codePage == 28591) return static_cast<char>(c);
+  char b = '?';
+  for (int k = 0; k < 32; ++k)
+    if (s_codePage == 1252 && kCp1252High[k] == c) { b = static_cast<char>(0x80 + k); break; }
+  if (s_codePage == 1252 && c >= 0x80 && c < 0xA0) {
+    int k = c - 0x80;
+    if (kCp1252High[k] == 0) b = static_cast<char>(c);
   }
+  return b;
+}
+}  // namespace
+
+void AppendAnsi(std::string& out, const CString& text) {
+  if (s_codePage == 65001) {
+    out += text.ToUtf8();
+    return;
+  }
+  const size_t at = out.size();
+  out.resize(at + text.GetLength());
+  char* bytes = &out[at];
+  for (char16_t c : text.str()) *bytes++ = c < 0x80 ? static_cast<char>(c) : AnsiByte(c);
+}
+
+std::string UnicodeToAnsi(const CString& text) {
+  std::string out;
+  AppendAnsi(out, text);
   return out;
 }

@@ -6,16 +6,18 @@
 #include "platform/TextFileWriter.h"
 
 namespace {
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, const char* data, size_t size) {
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    ssize_t n = ::write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
   return true;
 }
+
+bool WriteAll(int fd, const std::string& bytes) { return WriteAll(fd, bytes.data(), bytes.size()); }
 
 bool WriteAndClose(int fd, const std::string& bytes) {
   bool ok = WriteAll(fd, bytes);
@@ -55,4 +57,23 @@ void MakeFileWritable(const CString& path) {
   struct stat st;
   if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   if ((st.st_mode & S_IWUSR) == 0) ::chmod(p.c_str(), (st.st_mode & 07777) | S_IWUSR);
+}
+
+bool CAppendFile::Open(const CString& path) {
+  Close();
+  int fd = ::open(path.ToUtf8().c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return false;
+  m_handle = fd;
+  return true;
+}
+
+bool CAppendFile::Write(const char* data, size_t size) {
+  return IsOpen() && WriteAll(static_cast<int>(m_handle), data, size);
+}
+
+bool CAppendFile::Close() {
+  if (!IsOpen()) return true;
+  bool ok = ::close(static_cast<int>(m_handle)) == 0;
+  m_handle = kClosed;
+  return ok;
 }

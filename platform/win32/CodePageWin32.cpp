@@ -18,6 +18,8 @@ CString AnsiToUnicode(const char* bytes, size_t count) {
   return CString(reinterpret_cast<const char16_t*>(out.data()), out.size());
 }
 
+void AppendAnsi(std::string& out, const CString& text) { out += UnicodeToAnsi(text); }
+
 std::string UnicodeToAnsi(const CString& text) {
   if (text.IsEmpty()) return std::string();
   const wchar_t* w = reinterpret_cast<const wchar_t*>(text.c_str());

@@ -5,15 +5,20 @@
 namespace {
 LPCWSTR Wide(const CString& path) { return reinterpret_cast<LPCWSTR>(path.c_str()); }
 
-bool WriteAndClose(HANDLE h, const std::string& bytes) {
+bool WriteAll(HANDLE h, const char* data, size_t size) {
   bool ok = true;
   size_t done = 0;
-  while (ok && done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(bytes.size() - done > 0x40000000 ? 0x40000000 : bytes.size() - done);
+  while (ok && done < size) {
+    DWORD chunk = static_cast<DWORD>(size - done > 0x40000000 ? 0x40000000 : size - done);
     DWORD written = 0;
-    ok = ::WriteFile(h, bytes.data() + done, chunk, &written, nullptr) && written == chunk;
+    ok = ::WriteFile(h, data + done, chunk, &written, nullptr) && written == chunk;
     done += written;
   }
+  return ok;
+}
+
+bool WriteAndClose(HANDLE h, const std::string& bytes) {
+  bool ok = WriteAll(h, bytes.data(), bytes.size());
   if (!::CloseHandle(h)) ok = false;
   return ok;
 }
@@ -53,4 +58,33 @@ void MakeFileWritable(const CString& path) {
   DWORD attributes = ::GetFileAttributesW(Wide(path));
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
   ::SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_NORMAL);
+}
+
+bool CAppendFile::Open(const CString& path) {
+  Close();
+  HANDLE h = ::CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, 0 /* no sharing */, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER zero = {};
+  if (!::SetFilePointerEx(h, zero, nullptr, FILE_END)) {
+    ::CloseHandle(h);
+    return false;
+  }
+  m_handle = reinterpret_cast<intptr_t>(h);
+  return true;
+}
+
+bool CAppendFile::Write(const char* data, size_t size) {
+  // Each piece goes to the end, as the one-shot append does.
+  if (!IsOpen()) return false;
+  HANDLE h = reinterpret_cast<HANDLE>(m_handle);
+  LARGE_INTEGER zero = {};
+  return ::SetFilePointerEx(h, zero, nullptr, FILE_END) && WriteAll(h, data, size);
+}
+
+bool CAppendFile::Close() {
+  if (!IsOpen()) return true;
+  bool ok = ::CloseHandle(reinterpret_cast<HANDLE>(m_handle)) != 0;
+  m_handle = kClosed;
+  return ok;
 }

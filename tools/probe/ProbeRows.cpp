@@ -1,10 +1,12 @@
 // tovanel-probe rows FILE TABLE: analyses the file, loads the table's records as the record grid
-// would, and prints one JSON array of cell texts per grid row, in grid order ("NULL" for NULL).
+// would, and prints one JSON array of cell texts per grid row, in grid order ("NULL" for NULL). Rows are
+// printed as they are decoded (2000 files: at the end, since their grid puts later pages on top), so a
+// large table needs no more memory than a small one.
 // Exit status 2 for a refused file, 3 for a table the catalogue does not hold.
 #include <cstdio>
 
-#include "browser/MemoryGrid.h"
 #include "browser/RecordLoading.h"
+#include "browser/RowStreamGrid.h"
 #include "platform/File64.h"
 #include "reader/MdfRepair.h"
 #include "tools/probe/Json.h"
@@ -29,14 +31,17 @@ int ProbeRows(const ProbeArgs& args) {
     std::fprintf(stderr, "no user table %s\n", args[1].c_str());
     return 3;
   }
-  MemoryGrid grid;
+  JsonWriter json;
+  RowStreamGrid grid(
+      [&json](const std::vector<CString>& row) {
+        json.Reset();
+        json.BeginArray();
+        for (const CString& cell : row) json.Value(cell);
+        json.EndArray().Raw("\n");
+        std::fwrite(json.str().data(), 1, json.str().size(), stdout);
+      },
+      g_Is2000 == 0);
   ShowTableRecords(grid, name + u"()");
-  for (const auto& row : grid.Rows()) {
-    JsonWriter json;
-    json.BeginArray();
-    for (const CString& cell : row) json.Value(cell);
-    json.EndArray();
-    std::printf("%s\n", json.str().c_str());
-  }
+  grid.Finish();
   return 0;
 }

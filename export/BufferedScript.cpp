@@ -1,0 +1,35 @@
+#include "export/BufferedScript.h"
+
+#include "export/SaveFailures.h"
+#include "platform/CodePage.h"
+
+namespace {
+// Large enough that writing costs little next to making the lines, small enough to stay out of the way.
+constexpr size_t kWriteOutBytes = 256 * 1024;
+}  // namespace
+
+CBufferedScript::CBufferedScript(const CString& path) : m_path(path), m_pending(this) {
+  m_buffer.reserve(kWriteOutBytes + 4096);
+}
+
+CBufferedScript::~CBufferedScript() { WriteOut(); }
+
+void CBufferedScript::AppendLine(const CString& text) {
+  SavingSafePoint();
+  AppendAnsi(m_buffer, text);
+  m_buffer += "\r\n";
+  if (m_buffer.size() >= kWriteOutBytes) WriteBuffer();
+}
+
+void CBufferedScript::WriteOut() {
+  WriteBuffer();
+  if (!m_file.Close()) NoteSaveFailure(m_path);
+}
+
+void CBufferedScript::WriteBuffer() {
+  if (m_buffer.empty()) return;
+  // An unopened file is tried again at the next write, as each single append tried it.
+  if ((!m_file.IsOpen() && !m_file.Open(m_path)) || !m_file.Write(m_buffer.data(), m_buffer.size()))
+    NoteSaveFailure(m_path);
+  m_buffer.clear();
+}

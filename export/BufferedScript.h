@@ -1,0 +1,36 @@
+// A script written line after line for the length of one table (its data script): the lines gather in a
+// buffer and reach the file whole, in one write when the buffer is full, at every safe point where the
+// saving may be held or ended, and when the writer goes (the table's end, or a saving that ended). The
+// file is opened at the first write and stays open while the lines flow; a safe point that may hold or
+// end the saving closes it too, so that a held saving keeps no file open. A file that cannot be opened
+// or written is noted in SaveFailures.h, as a single append would note it.
+#pragma once
+
+#include <string>
+
+#include "export/SavingControl.h"
+#include "framework/String.h"
+#include "platform/TextFileWriter.h"
+
+class CBufferedScript : public IPendingOutput {
+ public:
+  explicit CBufferedScript(const CString& path);
+  ~CBufferedScript() override;
+  CBufferedScript(const CBufferedScript&) = delete;
+  CBufferedScript& operator=(const CBufferedScript&) = delete;
+
+  const CString& Path() const { return m_path; }
+  // After a safe point (never inside a line), text in the ANSI code page and CR LF join the buffer.
+  void AppendLine(const CString& text);
+  // Writes the gathered lines to the file's end (the script must exist; it is never created here) and
+  // closes the file until the next write.
+  void WriteOut() override;
+
+ private:
+  void WriteBuffer();
+
+  CString m_path;
+  std::string m_buffer;
+  CAppendFile m_file;
+  ScopedPendingOutput m_pending;
+};
