@@ -10,6 +10,7 @@
 #include "reader/Bytes.h"
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
+#include "reader/ScannedDataPages.h"
 
 CString g_ShownTableName;
 CList<_SYSCOLUMNS> g_TableColumns;
@@ -33,6 +34,14 @@ int32_t PageHeaderObjectId(int64_t page) {
   uint8_t header[kHeaderProbeBytes] = {};
   g_MdfFile.ReadAt(static_cast<uint64_t>(page) * kPageSize, header, kHeaderProbeBytes);
   return ReadI32(header + kHeaderObjectId);
+}
+
+// True when page p's header names the entry's allocation unit by both parts of its id.
+bool PageHeaderIsUnits(int64_t page, const _SYSINDEXES& entry) {
+  uint8_t header[kHeaderProbeBytes] = {};
+  g_MdfFile.ReadAt(static_cast<uint64_t>(page) * kPageSize, header, kHeaderProbeBytes);
+  return ReadI32(header + kHeaderObjectId) == entry.m_allocUnitObjId &&
+         ReadU16(header + kHeaderIndexId) == entry.m_allocUnitIndexId;
 }
 
 void ReadChainOf(const _SYSINDEXES& entry) {
@@ -143,9 +152,17 @@ void WalkTableDataPages(const _SYSINDEXES& entry, const std::function<bool(int64
   std::unordered_set<int64_t> seen;
   for (int64_t p : g_ScanPageList)
     if (seen.insert(p).second) g_TablePages.AddTail(p);
+  bool chainNamedAPage = false;
   for (int64_t p : g_TablePages) {
     if (p <= 0) continue;
     if (PageHeaderObjectId(p) != entry.m_allocUnitObjId) continue;
+    chainNamedAPage = true;
+    if (!visit(p)) return;
+  }
+  if (chainNamedAPage) return;
+  // No page from the chain (its first IAM page is destroyed): the unit's pages that the analysis saw.
+  for (int64_t p : ScannedDataPagesOf(entry.m_allocUnitObjId, entry.m_allocUnitIndexId)) {
+    if (p <= 0 || !PageHeaderIsUnits(p, entry)) continue;
     if (!visit(p)) return;
   }
 }

@@ -37,7 +37,8 @@ void ReadTableRecords(IGridSink& grid);
 // null (2005/2008).
 const _SYSINDEXES* FindRowDataEntry(int64_t tableId);
 // 2005/2008: rebuilds g_TablePages from the entry's chain without repeated pages and calls visit(p)
-// for each page p whose header object id is the entry's unit, until visit returns false.
+// for each page p whose header object id is the entry's unit, until visit returns false. When the chain
+// names no such page, the unit's pages that the analysis's scan saw are visited instead.
 void WalkTableDataPages(const _SYSINDEXES& entry, const std::function<bool(int64_t)>& visit);
 // 2000: calls visit(p) for each page of the entry's IAM chain, repeated pages included.
 void WalkTableDataPages2000(const _SYSINDEXES& entry, const std::function<void(int64_t)>& visit);

@@ -23,11 +23,32 @@ void CSavingWriter::WriteForeignKeyScript(int64_t keyId, const CString& keyName,
 void CSavingWriter::WriteCheckConstraintScript(int64_t constraintId, int64_t tableId, const CString& name,
                                                const CString& scriptPath) {
   CString text;
+  const char* missing = "its definition text was not found in the data file";
   try {
     text = CheckConstraintText(constraintId);
   } catch (const CFileException&) {
     // The expression cannot be read back: the statement would be incomplete, so the script counts as lost.
     NoteSaveFailure(scriptPath);
+    missing = "its definition text could not be read from the data file";
   }
-  AppendScriptLine(scriptPath, CheckConstraintStatement(ObjectNameOf(tableId), name, text, StatementStyle::kScript));
+  const CString tableName = ObjectNameOf(tableId);
+  if (text.IsEmpty()) {
+    // "Check " with nothing after it would make the server refuse the whole script.
+    NoteShortfall(SaveShortfall::kChecksLeftOut);
+    AppendScriptLine(scriptPath, CheckLeftOutComment(tableName, name, missing));
+    return;
+  }
+  AppendScriptLine(scriptPath, CheckConstraintStatement(tableName, name, text, StatementStyle::kScript));
+}
+
+CString CheckLeftOutComment(const CString& tableName, const CString& name, const char* reason) {
+  // A line break in a name would end the comment and turn the rest into a statement.
+  auto oneLine = [](const CString& text) {
+    std::u16string s = text.str();
+    for (char16_t& c : s)
+      if (c == u'\r' || c == u'\n') c = u' ';
+    return CString(std::move(s));
+  };
+  return CString("-- Check constraint ") + oneLine(DelimitedName(name)) + " on " + oneLine(DelimitedName(tableName)) +
+         " left out: " + reason;
 }

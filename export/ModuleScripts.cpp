@@ -88,6 +88,9 @@ void CSavingWriter::WriteModuleScript(const CString& scriptPath, int32_t objectI
       location = &p;
       break;
     }
+  // Without its text the script only makes the database current: the module is not re-created.
+  if (!location || location->m_textOffset == 0 || location->m_textLength <= 0)
+    NoteShortfall(SaveShortfall::kModuleTextsNotFound);
   if (!location || location->m_textOffset == 0) return;
 
   CString text;

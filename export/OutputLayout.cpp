@@ -10,7 +10,10 @@
 
 // The default instance of the machine the batch files run on.
 static const char kLocalServerName[] = "localhost";
-const CString g_SqlCmdPrefix = CString("sqlcmd -S ") + kLocalServerName + " -i ";
+// -f: sqlcmd reads a script without a byte-order mark in the console's OEM code page unless told the
+// ANSI code page the scripts are written in. -I: quoted identifiers on, as modules saved with them need.
+const CString g_SqlCmdPrefix =
+    CString::Format("sqlcmd -S %s -f %u -I -i ", kLocalServerName, GetAnsiCodePage());
 
 CString g_TablesCreateFolder, g_TablesDataFolder;
 CString g_ProcedureFolder, g_FunctionFolder, g_ViewFolder, g_TriggersFolder;
@@ -127,12 +130,14 @@ void WriteBatchFiles() {
 
   CString createDatabase = InSavePath(CString("CreateDatabase.sql"));
   if (CreateScriptWithLine(createDatabase, CString("USE master")))
-    AppendScriptLine(createDatabase, CString("Create Database ") + DelimitedName(g_DbName));
+    AppendScriptLine(createDatabase, CString("Create Database ") + DelimitedName(ScriptDatabaseName()));
 
+  // The foreign keys come after the rows: a row whose parent row is inserted later (or that refers to
+  // its own table) would otherwise be refused.
   const char* const importLines[] = {
       "echo OFF",        "echo:",          nullptr,           "CALL Tables_Create", "CD..", "CALL PrimaryKey",
-      "CD..",            "CALL Indexes",   "CD..",            "CALL ForeignKey",    "CD..", "CALL UniqueKey",
-      "CD..",            "CALL Constraints", "CD..",          "CALL Tables_Data",   "CD..", "CALL Procedure",
+      "CD..",            "CALL Indexes",   "CD..",            "CALL UniqueKey",     "CD..", "CALL Constraints",
+      "CD..",            "CALL Tables_Data", "CD..",          "CALL ForeignKey",    "CD..", "CALL Procedure",
       "CD..",            "CD..",           "CALL Functions",  "CD..",               "CD..", "CALL View",
       "CD..",            "CD..",           "CALL Triggers",
   };

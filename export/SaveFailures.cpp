@@ -1,8 +1,12 @@
 #include "export/SaveFailures.h"
 
 static std::vector<CString> s_failed;
+static int s_shortfalls[static_cast<int>(SaveShortfall::kKindCount)];
 
-void ResetSaveFailures() { s_failed.clear(); }
+void ResetSaveFailures() {
+  s_failed.clear();
+  for (int& count : s_shortfalls) count = 0;
+}
 
 void NoteSaveFailure(const CString& path) {
   for (const CString& known : s_failed)
@@ -13,8 +17,37 @@ void NoteSaveFailure(const CString& path) {
 int SaveFailureCount() { return static_cast<int>(s_failed.size()); }
 const std::vector<CString>& SaveFailedFiles() { return s_failed; }
 
+void NoteShortfall(SaveShortfall kind, int count) { s_shortfalls[static_cast<int>(kind)] += count; }
+int ShortfallCount(SaveShortfall kind) { return s_shortfalls[static_cast<int>(kind)]; }
+
+bool SavingLostNothing() {
+  if (!s_failed.empty()) return false;
+  for (int count : s_shortfalls)
+    if (count > 0) return false;
+  return true;
+}
+
 CString SavingOutcomeMessage() {
-  if (s_failed.empty()) return CString("Saving Completed Successfully.");
-  return CString::Format("Saving Completed, but %d file(s) could not be written completely.",
-                         static_cast<int>(s_failed.size()));
+  // One clause per count, in this order; %d is the count.
+  struct Clause {
+    int count;
+    const char* format;
+  };
+  const Clause clauses[] = {
+      {SaveFailureCount(), "%d file(s) could not be written completely"},
+      {ShortfallCount(SaveShortfall::kTablesShort), "%d table(s) have fewer rows than their row count"},
+      {ShortfallCount(SaveShortfall::kValuesNotSaved), "%d value(s) were not saved"},
+      {ShortfallCount(SaveShortfall::kModuleTextsNotFound), "%d module text(s) were not found"},
+      {ShortfallCount(SaveShortfall::kChecksLeftOut), "%d check constraint(s) were left out"},
+  };
+  std::vector<CString> told;
+  for (const Clause& c : clauses)
+    if (c.count > 0) told.push_back(CString::Format(c.format, c.count));
+  if (told.empty()) return CString("Saving Completed Successfully.");
+  CString message("Saving Completed, but ");
+  for (size_t i = 0; i < told.size(); ++i) {
+    if (i > 0) message += CString(i + 1 == told.size() ? " and " : ", ");
+    message += told[i];
+  }
+  return message + u'.';
 }

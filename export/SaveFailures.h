@@ -1,17 +1,34 @@
-// Files of a saving that lost something: a script or batch file that could not be created, opened or
-// written, or a definition text or table page that could not be read. The saving goes on; the count
-// decides the final message, so a saving that lost files is never reported as a success.
+// What a saving lost. Files: a script or batch file that could not be created, opened or written, or a
+// definition text or table page that could not be read. Shortfalls: what the scripts of the finished
+// saving cannot bring back although every file was written. The saving goes on; the counts decide the
+// final message, so a saving that lost something is never reported as a success.
 #pragma once
 
 #include <vector>
 
 #include "framework/String.h"
 
-void ResetSaveFailures();                // at the start of every saving
+void ResetSaveFailures();                   // at the start of every saving: files and shortfalls
 void NoteSaveFailure(const CString& path);  // a file that lost a write; each file is counted once
 int SaveFailureCount();
 const std::vector<CString>& SaveFailedFiles();  // in the order of their first failure
 
+// The kinds of shortfall, each counted where it happens and told by a clause of the final message.
+enum class SaveShortfall {
+  kTablesShort,          // tables with fewer Inserts than the row count the tree shows
+  kValuesNotSaved,       // values an Insert holds in place of the stored one (not read, or unreadable)
+  kModuleTextsNotFound,  // modules whose script holds no text
+  kChecksLeftOut,        // check constraints written as a comment, their expression missing
+  kKindCount             // the number of kinds; keep last
+};
+void NoteShortfall(SaveShortfall kind, int count = 1);
+int ShortfallCount(SaveShortfall kind);
+
+// True when no file failed and nothing fell short: the saving is then told as a success.
+bool SavingLostNothing();
+
 // The frame's message after a finished saving: "Saving Completed Successfully." when nothing was lost,
-// else a message that tells how many files are incomplete.
+// else "Saving Completed, but " and one clause per count that is not 0 (files first, then the
+// shortfalls in the order of their kinds), e.g. "... but 2 file(s) could not be written completely and
+// 5 value(s) were not saved."
 CString SavingOutcomeMessage();

@@ -65,8 +65,16 @@ class CSavingWriter {
   class CBufferedScript* m_dataScript = nullptr;  // the data script of the table being written
 };
 
-// The literal that an Insert statement holds for one decoded cell of a 2005/2008 record.
-CString InsertValue(const uint8_t* page, const struct RecordCell& cell, const struct _SYSCOLUMNS& column);
+// The literal that an Insert statement holds for one decoded cell of a 2005/2008 record. notSaved (when
+// given) is set when the literal stands in for a value that is not read or not readable (text, ntext,
+// image, values kept outside the row, xml, damaged bytes): NULL where the column allows it, otherwise the
+// type's empty value.
+CString InsertValue(const uint8_t* page, const struct RecordCell& cell, const struct _SYSCOLUMNS& column,
+                    bool* notSaved = nullptr);
+
+// The comment line a check constraint script holds in place of a constraint whose expression is
+// missing: "-- Check constraint [c] on [t] left out: " and the reason.
+CString CheckLeftOutComment(const CString& tableName, const CString& name, const char* reason);
 
 // A module kind of a type code: 0 procedure ("P ", "X "), 1 function ("FN", "IF", "TF"), 2 trigger
 // ("TR"), 3 view ("V "); -1 for every other code.

@@ -7,6 +7,7 @@
 #include "browser/PageRecords.h"
 #include "browser/RecordLoading.h"
 #include "export/BufferedScript.h"
+#include "export/ColumnOrder.h"
 #include "export/KeyWorkLists.h"
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
@@ -40,10 +41,26 @@ bool IsNumericType(uint8_t type) {
   }
 }
 
-// A formatter text as a literal of its type; an empty text (the bytes did not make a value) is NULL, so
-// the statement stays valid and no value is made up.
+// What an Insert holds for a value it cannot give (not read, or not readable): NULL where the column
+// allows it, otherwise the type's empty value, so that the server takes the row and its other values.
+// Types without an empty value keep NULL.
+CString StandInLiteral(const _SYSCOLUMNS& column) {
+  if (GetNullabilityText(column) == CString("Null")) return CString("NULL");
+  switch (column.m_typeId) {
+    case kTypeBinary: case kTypeVarbinary: case kTypeImage:
+      return CString("0x");
+    case kTypeChar: case kTypeVarchar: case kTypeText:
+      return CString("''");
+    case kTypeNchar: case kTypeNvarchar: case kTypeNtext: case kTypeXml:
+      return CString("N''");
+    default:
+      return CString("NULL");
+  }
+}
+
+// A formatter text as a literal of its type; empty when the text is (the bytes did not make a value).
 CString TypedLiteral(uint8_t type, const CString& text) {
-  if (text.IsEmpty()) return CString("NULL");
+  if (text.IsEmpty()) return CString();
   if (IsNumericType(type)) return text;
   return QuotedLiteral(text);
 }
@@ -77,36 +94,26 @@ CString UnicodeLiteral(const CString& text) {
   return literal;
 }
 
-// A sql_variant: the value of its base type, as a literal of that type; NULL where the base type is
+// A sql_variant: the value of its base type, as a literal of that type; empty where the base type is
 // one the formatter does not know.
 CString VariantLiteral(const uint8_t* page, const RecordCell& cell) {
-  if (cell.state != RecordCell::kValue || cell.length < 2) return CString("NULL");
+  if (cell.state != RecordCell::kValue || cell.length < 2) return CString();
   uint8_t base = page[cell.offset];
   CString text = FormatVariantValue(page, cell);
-  if (text.IsEmpty()) return CString("NULL");
+  if (text.IsEmpty()) return CString();
   if (base == kTypeBit) return text;
   if (base == kTypeBinary || base == kTypeVarbinary) return CString("0x") + text;
   return TypedLiteral(base, text);
 }
-}  // namespace
 
-// The literal of one column's value in a decoded record.
-CString InsertValue(const uint8_t* page, const RecordCell& cell, const _SYSCOLUMNS& column) {
-  const uint8_t type = column.m_typeId;
-  if (cell.state == RecordCell::kNull) return CString("NULL");
-  if (type == kTypeTimestamp) return CString("DEFAULT");  // the server fills it; a value is refused
-  if (type == kTypeText || type == kTypeNtext) return CString("''");  // the text lies outside the row
-  if (type == kTypeImage) return CString("NULL");
-  if (cell.state == RecordCell::kMissing) return CString("Null");
-  if (cell.state == RecordCell::kOffRow) return CString("NULL");  // a (max) value kept outside the row
-  switch (type) {
+// The literal of a value the decoder located in the row: empty when its bytes do not make a value.
+CString LocatedValueLiteral(const uint8_t* page, const RecordCell& cell, const _SYSCOLUMNS& column) {
+  switch (column.m_typeId) {
     case kTypeBit:
       return CString(cell.bit ? u" 1" : u" 0");
     case kTypeBinary:
     case kTypeVarbinary:
       return HexLiteral(page + cell.offset, cell.length);
-    case kTypeXml:
-      return CString("'XML-DATA'");
     case kTypeSqlVariant:
       return VariantLiteral(page, cell);
     case kTypeVarchar:
@@ -116,11 +123,35 @@ CString InsertValue(const uint8_t* page, const RecordCell& cell, const _SYSCOLUM
       return UnicodeLiteral(cell.length == 0 ? CString() : FormatCellValue(page, cell, column, cell.length));
     case kTypeNchar: {
       CString text = FormatCellValue(page, cell, column, column.m_length);
-      return text.IsEmpty() ? CString("NULL") : UnicodeLiteral(text);
+      return text.IsEmpty() ? CString() : UnicodeLiteral(text);
     }
     default:
-      return TypedLiteral(type, FormatCellValue(page, cell, column, column.m_length));
+      return TypedLiteral(column.m_typeId, FormatCellValue(page, cell, column, column.m_length));
   }
+}
+}  // namespace
+
+// The literal of one column's value in a decoded record.
+CString InsertValue(const uint8_t* page, const RecordCell& cell, const _SYSCOLUMNS& column, bool* notSaved) {
+  const uint8_t type = column.m_typeId;
+  auto lost = [&](const CString& literal) {
+    if (notSaved) *notSaved = true;
+    return literal;
+  };
+  if (cell.state == RecordCell::kNull) return CString("NULL");
+  if (type == kTypeTimestamp) return CString("DEFAULT");  // the server fills it; a value is refused
+  if (type == kTypeText || type == kTypeNtext) return lost(CString("''"));  // the text lies outside the row
+  if (type == kTypeImage || cell.state == RecordCell::kOffRow) return lost(StandInLiteral(column));
+  if (cell.state == RecordCell::kMissing) {
+    // A variable-length value left out of the record's offset array is empty (the grid shows ''); a
+    // column of another type has no value there.
+    if (type == kTypeVarbinary) return CString("0x");
+    if (type == kTypeVarchar || type == kTypeNvarchar || type == kTypeXml) return CString("''");
+    return lost(StandInLiteral(column));
+  }
+  if (type == kTypeXml) return lost(CString("'XML-DATA'"));
+  CString literal = LocatedValueLiteral(page, cell, column);
+  return literal.IsEmpty() ? lost(StandInLiteral(column)) : literal;
 }
 
 void CSavingWriter::SaveTableData(const CString& path, int32_t tableId, const CString& tableName) {
@@ -165,7 +196,9 @@ int CSavingWriter::WriteTableRowsAsInserts(const CString& path, int64_t page, in
     statement = head;
     for (size_t i = 0; i < cells.size(); ++i) {
       if (i > 0) statement += u',';
-      statement += InsertValue(g_PageBuffer, cells[i], plan.columns[i]);
+      bool notSaved = false;
+      statement += InsertValue(g_PageBuffer, cells[i], plan.columns[i], &notSaved);
+      if (notSaved) NoteShortfall(SaveShortfall::kValuesNotSaved);
     }
     statement += u')';
     script->AppendLine(statement);

@@ -1,9 +1,11 @@
 // The table scripts: for every table to save, its create and data scripts and their batch lines; and
 // the Create Table statement itself.
+#include "browser/ObjectTreeModel.h"
 #include "browser/RecordLoading.h"
 #include "export/ColumnOrder.h"
 #include "export/FileNameForm.h"
 #include "export/OutputLayout.h"
+#include "export/SaveFailures.h"
 #include "export/SaveSelection.h"
 #include "export/SavingControl.h"
 #include "export/SavingWriter.h"
@@ -50,10 +52,14 @@ void CSavingWriter::TableSteps(const _SYSOBJECTS& table) {
   if (!CreateScriptWithLine(createPath, DatabaseLine())) return;
   SavingSafePoint();
   if (!CreateScriptWithLine(dataPath, DatabaseLine())) return;
+  // The Inserts write datetime values month first; without this line a login of a day-first language
+  // would refuse the days above 12 and swap day and month below.
+  if (!AppendScriptLine(dataPath, CString("Set DateFormat mdy"))) return;
   int32_t tableId = static_cast<int32_t>(table.m_objectId);
   WriteCreateTableScript(createPath, tableId, table.m_name);
   m_progress.SetBar(kBarCurrent, 0);
 
+  const int64_t insertsBefore = m_insertsWritten;
   for (const _SYSINDEXES& entry : g_TableIndexes)
     if (entry.m_objectId == table.m_objectId) {
       if (entry.m_rowCount != 0) {
@@ -63,6 +69,8 @@ void CSavingWriter::TableSteps(const _SYSOBJECTS& table) {
       }
       break;
     }
+  // Rows the user was shown but the script does not hold (a 2000 file, damaged or missing pages).
+  if (m_insertsWritten - insertsBefore < TreeRowCount(table.m_objectId)) NoteShortfall(SaveShortfall::kTablesShort);
 
   AppendBatchLine(g_SqlCmdPrefix + "\"" + createName + "\"", CString("Tables_Create.bat"));
   AppendBatchLine(g_SqlCmdPrefix + "\"" + dataName + "\"", CString("Tables_Data.bat"));

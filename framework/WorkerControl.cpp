@@ -1,5 +1,7 @@
 #include "framework/WorkerControl.h"
 
+#include "platform/Pause.h"
+
 namespace {
 thread_local CWorkerControl* t_control = nullptr;
 }
@@ -55,4 +57,14 @@ CWorkerControl* CurrentWorkerControl() { return t_control; }
 
 void WorkerSafePoint() {
   if (t_control) t_control->SafePoint();
+}
+
+void PauseAtSafePoints(unsigned milliseconds) {
+  for (unsigned left = milliseconds; left > 0;) {
+    WorkerSafePoint();
+    const unsigned step = left < kPacingStepMs ? left : kPacingStepMs;
+    Pause(step);
+    left -= step;
+  }
+  WorkerSafePoint();
 }

@@ -49,3 +49,9 @@ CWorkerControl* CurrentWorkerControl();
 
 // The safe point of the calling thread: does nothing on a thread that is no worker.
 void WorkerSafePoint();
+
+// One of the program's fixed pauses (platform/Pause.h) taken in steps of kPacingStepMs with a safe
+// point before each step and after the last, so that a worker held or ended during a long pause answers
+// within one step.
+const unsigned kPacingStepMs = 50;
+void PauseAtSafePoints(unsigned milliseconds);

@@ -9,9 +9,12 @@
 #include "platform/Pause.h"
 #include "reader/AnalysisSteps.h"
 #include "reader/Bytes.h"
+#include "reader/CatalogueScan.h"
 #include "reader/ColumnLayout.h"
+#include "reader/ListLookup.h"
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
+#include "reader/ScannedDataPages.h"
 
 namespace {
 constexpr int64_t kSysObjectsIam2000 = 10;
@@ -20,32 +23,6 @@ constexpr int64_t kSysIndexesIam2000 = 13;
 
 const char kAnalysisFileErrorText[] =
     "The data file could not be read to its end (system error %ld); the catalogue may be incomplete.";
-
-// One system table a full-file scan looks for. Its own data pages are type-1 pages whose header names
-// the table's object id and its base index; user pages and the table's IAM and index pages can carry the
-// same object id and are not taken.
-struct ScanTarget {
-  int32_t objectId;
-  uint16_t baseIndexId;
-  CList<int64_t>* pages;
-};
-
-void ScanFileForPages(const std::vector<ScanTarget>& targets) {
-  uint8_t buffer[kPageSize];
-  for (uint64_t offset = 0; offset <= g_DbFileSize; offset += kPageSize) {
-    WorkerSafePoint();  // between two pages: an analysis may be held or ended here
-    std::memset(buffer, 0, sizeof buffer);
-    g_MdfFile.ReadAt(offset, buffer, kPageSize);
-    if (buffer[kHeaderPageType] != 1) continue;
-    int32_t objectId = ReadI32(buffer + kHeaderObjectId);
-    uint16_t indexId = ReadU16(buffer + kHeaderIndexId);
-    for (const ScanTarget& t : targets)
-      if (t.objectId == objectId && t.baseIndexId == indexId) {
-        t.pages->AddTail(static_cast<int64_t>(offset / kPageSize));
-        break;
-      }
-  }
-}
 
 // 2000 files: a system table's pages from its fixed first IAM page.
 void ListPagesFromIam(int64_t iamPage) {
@@ -69,61 +46,67 @@ void EmptyScanWorkLists() {
   g_AllocUnits.RemoveAll();
 }
 
+void ParsePages(const CList<int64_t>& pages, void (*parse)(int64_t)) {
+  for (int64_t page : pages) {
+    WorkerSafePoint();
+    parse(page);
+  }
+}
+
+// The parsers' lookups are of no use once the catalogue is read, however the analysis ends.
+struct LookupsFreedAtEnd {
+  ~LookupsFreedAtEnd() { ListLookupBase::ForgetAll(); }
+};
+
 void ParseCatalogue() {
   const bool is2000 = g_Is2000 != 0;
+  LookupsFreedAtEnd freeLookups;
 
   CMdf_Repair::ReadDatabaseName();
   EmptyPageLists();
   g_UserTables.RemoveAll();
   g_AllObjects.RemoveAll();
+  ClearScannedDataPages();
+
+  // 2005/2008: one scan of the whole file finds the pages of every system table read below, and the
+  // column-layout tables, before the first is parsed; the parsing order stays that of the dependencies.
+  CList<int64_t> objectPages, columnPages, indexPages;
+  ColumnLayoutReader layouts;
+  if (!is2000)
+    ScanFileForCatalogue({{34, 1, &objectPages},
+                          {41, 1, &columnPages},
+                          {54, 1, &indexPages},
+                          {5, 0, &g_RowsetPages},
+                          {7, 0, &g_AllocUnitPages},
+                          {55, 1, &g_IsColsPages},
+                          {74, 1, &g_ObjRefPages},
+                          {60, 1, &g_ObjValuePages}},
+                         &layouts);
 
   // Objects, then the user tables among them.
   if (is2000) ListPagesFromIam(kSysObjectsIam2000);
-  else ScanFileForPages({{34, 1, &g_ScanPageList}});
-  for (int64_t page : g_ScanPageList) {
-    WorkerSafePoint();
-    CMdf_Repair::ParseSysObjectsPage(page);
-  }
+  else g_ScanPageList = objectPages;
+  ParsePages(g_ScanPageList, CMdf_Repair::ParseSysObjectsPage);
   for (const _SYSOBJECTS& object : g_AllObjects) CMdf_Repair::CollectUserTable(object);
 
   // Columns of the user tables.
   EmptyPageLists();
   if (is2000) ListPagesFromIam(kSysColumnsIam2000);
-  else ScanFileForPages({{41, 1, &g_ScanPageList}});
-  for (int64_t page : g_ScanPageList) {
-    WorkerSafePoint();
-    CMdf_Repair::ParseSysColumnsPage(page);
-  }
+  else g_ScanPageList = columnPages;
+  ParsePages(g_ScanPageList, CMdf_Repair::ParseSysColumnsPage);
 
-  // Indexes; for 2005/2008 the rowsets and allocation units they join first, and the pages of the last
-  // three tables found in the same scan.
+  // Indexes; for 2005/2008 the rowsets and allocation units they join first.
   EmptyPageLists();
   if (is2000) {
     ListPagesFromIam(kSysIndexesIam2000);
-    for (int64_t page : g_ScanPageList) {
-    WorkerSafePoint();
-    CMdf_Repair::ParseSysIndexesPage(page);
-  }
+    ParsePages(g_ScanPageList, CMdf_Repair::ParseSysIndexesPage);
     SpreadRowCounts2000();
   } else {
-    ScanFileForPages({{54, 1, &g_ScanPageList},
-                      {5, 0, &g_RowsetPages},
-                      {7, 0, &g_AllocUnitPages},
-                      {55, 1, &g_IsColsPages},
-                      {74, 1, &g_ObjRefPages},
-                      {60, 1, &g_ObjValuePages}});
-    for (int64_t page : g_RowsetPages) {
-    WorkerSafePoint();
-    CMdf_Repair::ParseSysRowsetsPage(page);
-  }
-    for (int64_t page : g_AllocUnitPages) {
-    WorkerSafePoint();
-    CMdf_Repair::ParseSysAllocUnitsPage(page);
-  }
-    for (int64_t page : g_ScanPageList) {
-    WorkerSafePoint();
-    CMdf_Repair::ParseSysIndexesPage(page);
-  }
+    g_ScanPageList = indexPages;
+    ParsePages(g_RowsetPages, CMdf_Repair::ParseSysRowsetsPage);
+    ParsePages(g_AllocUnitPages, CMdf_Repair::ParseSysAllocUnitsPage);
+    ParsePages(g_ScanPageList, CMdf_Repair::ParseSysIndexesPage);
+    KeepScannedPagesOfTableEntries();
   }
   for (const _SYSOBJECTS& table : g_UserTables) CMdf_Repair::CollectTableIndex(table);
 
@@ -135,23 +118,14 @@ void ParseCatalogue() {
   g_AllocUnits.RemoveAll();
 
   // Key columns, foreign-key references, definition texts (2005/2008; the lists are empty for 2000).
-  for (int64_t page : g_IsColsPages) {
-    WorkerSafePoint();
-    CMdf_Repair::ParseSysIsColsPage(page);
-  }
+  ParsePages(g_IsColsPages, CMdf_Repair::ParseSysIsColsPage);
   g_IsColsPages.RemoveAll();
-  for (int64_t page : g_ObjRefPages) {
-    WorkerSafePoint();
-    CMdf_Repair::ParseObjectRefsPage(page);
-  }
+  ParsePages(g_ObjRefPages, CMdf_Repair::ParseObjectRefsPage);
   g_ObjRefPages.RemoveAll();
-  for (int64_t page : g_ObjValuePages) {
-    WorkerSafePoint();
-    CMdf_Repair::ParseSysObjValuesPage(page);
-  }
+  ParsePages(g_ObjValuePages, CMdf_Repair::ParseSysObjValuesPage);
   g_ObjValuePages.RemoveAll();
 
-  ReadColumnLayouts();
+  layouts.Apply();
 }
 }  // namespace
 
@@ -177,11 +151,9 @@ void CMdf_Repair::AnalyseDatabase() {
   }
 
   host.StopProgressTimer();
-  WorkerSafePoint();
-  Pause(1000);
+  PauseAtSafePoints(1000);  // Stop and Exit answer here as at any other moment
   host.SetProgressPos(100);
-  WorkerSafePoint();
-  Pause(3000);
+  PauseAtSafePoints(3000);
   host.ShowProgress(false);
   g_ProgressPos = 0;
   g_AnalysisDone = 1;

@@ -1,5 +1,7 @@
 #include "reader/Catalogue.h"
 
+#include "reader/ScannedDataPages.h"
+
 CList<_SYSOBJECTS> g_AllObjects;
 CList<_SYSOBJECTS> g_UserTables;
 CList<_SYSCOLUMNS> g_AllColumns;
@@ -32,6 +34,7 @@ void ClearCatalogueLists() {
   g_SysConstraints.RemoveAll();
   g_CheckConstraints.RemoveAll();
   g_Procedures.RemoveAll();
+  ClearScannedDataPages();  // they belong to the tables of the catalogue
 }
 
 void ClearReaderWorkLists() {

@@ -48,6 +48,7 @@ struct _SYSINDEXES {
   uint8_t m_status = 0;          // 2005/2008: low byte of the index status; 11 marks a unique index
   int32_t m_rowCount = 0;        // the table's row count, the same in every entry of the table
   uint8_t m_allocUnitType = 0;   // 2005/2008: 1 in-row data, 2 large objects, 3 row overflow
+  uint16_t m_allocUnitIndexId = 0;  // 2005/2008: bytes 6..7 of the unit id, the index id in its page headers
 };
 
 // One key column of an index, in key order.
@@ -87,7 +88,9 @@ struct _2008IndexIdentifier {
   uint32_t m_rowsetIdLow = 0;   // bytes 2..5 of the rowset id
   uint16_t m_rowsetIdHigh = 0;  // bytes 6..7
   int32_t m_objectId = 0;
-  int32_t m_rowCount = 0;
+  int32_t m_rowCount = 0;       // of this rowset alone (one partition of one index)
+  int64_t m_rowsetId = 0;       // the whole rowset id, as sysidxstats names it
+  int32_t m_indexId = 0;        // the index the rowset stores: 0 heap, 1 clustered, > 1 another index
 };
 
 // One sysallocunits row (kept only during the index step of an analysis).
@@ -100,6 +103,7 @@ struct _2008IndexPageNumbers {
   int32_t m_firstIamPage = 0;
   int16_t m_firstIamFile = 0;
   uint8_t m_type = 0;  // 1 in-row data, 2 large objects, 3 row overflow
+  uint16_t m_allocUnitIndexId = 0;  // bytes 6..7 of the allocation-unit id
 };
 #pragma pack(pop)
 

@@ -11,6 +11,7 @@
 // scan of the page headers, as the catalogue's other system tables are.
 #include "reader/ColumnLayout.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -34,12 +35,17 @@ struct Layout {
   uint8_t bitPosition = 0;
 };
 
-struct LayoutTables {
+}  // namespace
+
+struct ColumnLayoutReader::Tables {
   std::map<int32_t, uint64_t> tableRowset;                          // table id -> heap/clustered rowset
   std::map<std::pair<uint64_t, int32_t>, Layout> layout;            // (rowset, column id) -> layout
   std::map<std::pair<uint64_t, int32_t>, int32_t> internalColumn;   // 2005: (rowset, column id) -> internal id
   std::map<std::pair<uint64_t, int32_t>, Layout> internalLayout;    // 2005: (rowset, internal id) -> layout
 };
+
+namespace {
+using LayoutTables = ColumnLayoutReader::Tables;
 
 // Calls visit(record) for every live primary data record of the page; record spans from the record's
 // first byte to the end of the page, and at least its fixed part lies inside it.
@@ -104,27 +110,23 @@ bool WantedObject(int32_t objectId) {
   return objectId == kRowsetColumnsObject2005 || objectId == kHobtColumnsObject2005;
 }
 
-void ScanFile(LayoutTables& t) {
-  const uint64_t pageCount = g_MdfFile.GetLength() / kPageSize;
-  std::vector<uint8_t> chunk(static_cast<size_t>(kScanChunkPages) * kPageSize);
-  std::vector<uint8_t> page(kPageSize);
-  for (uint64_t first = 0; first < pageCount; first += kScanChunkPages) {
-    uint64_t n = pageCount - first < kScanChunkPages ? pageCount - first : kScanChunkPages;
-    uint32_t got = g_MdfFile.ReadAt(first * kPageSize, chunk.data(), static_cast<uint32_t>(n * kPageSize));
-    for (uint64_t i = 0; i < n && (i + 1) * kPageSize <= got; ++i) {
-      const uint8_t* header = chunk.data() + i * kPageSize;
-      if (header[kHeaderPageType] != kDataPage) continue;
-      int32_t objectId = ReadI32(header + kHeaderObjectId);
-      if (!WantedObject(objectId)) continue;
-      std::copy(header, header + kPageSize, page.begin());
-      RepairTornPage(page.data());  // the slot array lies in the last sector
-      ParseLayoutPage(page.data(), objectId, t);
-    }
-  }
-}
 }  // namespace
 
-void ReadColumnLayouts() {
+ColumnLayoutReader::ColumnLayoutReader() : m_tables(std::make_unique<Tables>()) {}
+ColumnLayoutReader::~ColumnLayoutReader() = default;
+
+void ColumnLayoutReader::OfferPage(const uint8_t* page) {
+  if (!g_Is2005 && !g_Is2008) return;
+  if (page[kHeaderPageType] != kDataPage) return;
+  int32_t objectId = ReadI32(page + kHeaderObjectId);
+  if (!WantedObject(objectId)) return;
+  uint8_t copy[kPageSize];
+  std::copy(page, page + kPageSize, copy);
+  RepairTornPage(copy);  // the slot array lies in the last sector
+  ParseLayoutPage(copy, objectId, *m_tables);
+}
+
+void ColumnLayoutReader::Apply() {
   for (_SYSCOLUMNS& c : g_AllColumns) {
     c.m_leafOffset = 0;
     c.m_nullBit = 0;
@@ -132,10 +134,8 @@ void ReadColumnLayouts() {
     c.m_hasLayout = false;
   }
   if (!g_Is2005 && !g_Is2008) return;
-  if (!g_MdfFile.IsOpen()) return;
 
-  LayoutTables t;
-  ScanFile(t);
+  LayoutTables& t = *m_tables;
   if (g_Is2005) {
     for (const auto& [key, internal] : t.internalColumn) {
       auto found = t.internalLayout.find(std::make_pair(key.first, internal));
@@ -154,4 +154,18 @@ void ReadColumnLayouts() {
     c.m_bitPosition = found->second.bitPosition;
     c.m_hasLayout = true;
   }
+}
+
+void ReadColumnLayouts() {
+  ColumnLayoutReader reader;
+  if ((g_Is2005 || g_Is2008) && g_MdfFile.IsOpen()) {
+    const uint64_t pageCount = g_MdfFile.GetLength() / kPageSize;
+    std::vector<uint8_t> chunk(static_cast<size_t>(kScanChunkPages) * kPageSize);
+    for (uint64_t first = 0; first < pageCount; first += kScanChunkPages) {
+      uint64_t n = pageCount - first < kScanChunkPages ? pageCount - first : kScanChunkPages;
+      uint32_t got = g_MdfFile.ReadAt(first * kPageSize, chunk.data(), static_cast<uint32_t>(n * kPageSize));
+      for (uint64_t i = 0; i < n && (i + 1) * kPageSize <= got; ++i) reader.OfferPage(chunk.data() + i * kPageSize);
+    }
+  }
+  reader.Apply();
 }

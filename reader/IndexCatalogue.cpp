@@ -1,7 +1,11 @@
 // The index catalogue: sysindexes of 2000 files; sysidxstats joined with sysrowsets and sysallocunits of
 // 2005/2008 files. Fills g_AllIndexes and g_TableIndexes.
 #include "reader/AnalysisSteps.h"
+#include <unordered_map>
+#include <vector>
+
 #include "reader/CatalogueRecord.h"
+#include "reader/ListLookup.h"
 #include "reader/MdfRepair.h"
 
 namespace {
@@ -36,11 +40,44 @@ void ParseSysIndexes2000Record(const ByteSpan& r) {
   g_AllIndexes.AddTail(entry);
 }
 
-int32_t LastRowsetRowCount(int32_t tableId) {
-  int32_t count = 0;
-  for (const _2008IndexIdentifier& rowset : g_Rowsets)
-    if (rowset.m_objectId == tableId) count = rowset.m_rowCount;
-  return count;
+int32_t TableIdOfRowset(const _2008IndexIdentifier& r) { return r.m_objectId; }
+int64_t IdOfRowset(const _2008IndexIdentifier& r) { return r.m_rowsetId; }
+// Bytes 2 to 7 of the owning rowset's id, as the allocation unit stores them.
+uint64_t OwnerOfUnit(const _2008IndexPageNumbers& u) {
+  return (static_cast<uint64_t>(u.m_ownerIdHigh) << 32) | u.m_ownerIdLow;
+}
+uint64_t OwnerKeyOf(const _2008IndexIdentifier& r) {
+  return (static_cast<uint64_t>(r.m_rowsetIdHigh) << 32) | r.m_rowsetIdLow;
+}
+
+ListLookup<_2008IndexIdentifier, int32_t, TableIdOfRowset> g_RowsetsByTable;
+ListLookup<_2008IndexIdentifier, int64_t, IdOfRowset> g_RowsetsById;
+ListLookup<_2008IndexPageNumbers, uint64_t, OwnerOfUnit> g_UnitsByOwner;
+
+bool IsHeapOrClusteredId(int32_t indexId) { return indexId == 0 || indexId == 1; }
+
+// The table's rows: those of its heap or clustered rowsets, one per partition. Another index's rowset
+// may count fewer (a filtered index) and may come last.
+int32_t TableRowCount(int32_t tableId) {
+  uint32_t count = 0;
+  if (const std::vector<size_t>* at = g_RowsetsByTable.Find(g_Rowsets, tableId))
+    for (size_t k : *at) {
+      const _2008IndexIdentifier& rowset = g_Rowsets.GetAt(k);
+      if (IsHeapOrClusteredId(rowset.m_indexId)) count += static_cast<uint32_t>(rowset.m_rowCount);
+    }
+  return static_cast<int32_t>(count);
+}
+
+// The rowset that holds a heap or clustered index: the one sysidxstats names; when no rowset of the
+// table carries that id, the table's first rowset of that index.
+const _2008IndexIdentifier* RowsetOfIndex(int32_t tableId, int16_t indexId, int64_t rowsetId) {
+  if (const std::vector<size_t>* at = g_RowsetsById.Find(g_Rowsets, rowsetId))
+    for (size_t k : *at)
+      if (g_Rowsets.GetAt(k).m_objectId == tableId) return &g_Rowsets.GetAt(k);
+  if (const std::vector<size_t>* at = g_RowsetsByTable.Find(g_Rowsets, tableId))
+    for (size_t k : *at)
+      if (g_Rowsets.GetAt(k).m_indexId == indexId) return &g_Rowsets.GetAt(k);
+  return nullptr;
 }
 
 void ParseSysIdxStats2005Record(const ByteSpan& r) {
@@ -49,7 +86,7 @@ void ParseSysIdxStats2005Record(const ByteSpan& r) {
   entry.m_objectId = r.I32(4);
   entry.m_indexId = entry.m_indexId2 = r.I16(8);
   entry.m_status = r.U8(12);
-  entry.m_rowCount = LastRowsetRowCount(entry.m_objectId);
+  entry.m_rowCount = TableRowCount(entry.m_objectId);
   if (entry.m_indexId != 0) {
     uint16_t nameEnd = r.U16(45);
     if (nameEnd == 0x2121) return;
@@ -61,12 +98,12 @@ void ParseSysIdxStats2005Record(const ByteSpan& r) {
     g_AllIndexes.AddTail(entry);
     return;
   }
-  const _2008IndexIdentifier* first = nullptr;
-  for (const _2008IndexIdentifier& rowset : g_Rowsets)
-    if (rowset.m_objectId == entry.m_objectId) { first = &rowset; break; }
-  if (!first) return;
-  for (const _2008IndexPageNumbers& unit : g_AllocUnits) {
-    if (unit.m_ownerIdLow != first->m_rowsetIdLow || unit.m_ownerIdHigh != first->m_rowsetIdHigh) continue;
+  const _2008IndexIdentifier* rowset = RowsetOfIndex(entry.m_objectId, entry.m_indexId, r.I64(31));
+  if (!rowset) return;
+  const std::vector<size_t>* units = g_UnitsByOwner.Find(g_AllocUnits, OwnerKeyOf(*rowset));
+  if (!units) return;
+  for (size_t k : *units) {
+    const _2008IndexPageNumbers& unit = g_AllocUnits.GetAt(k);
     _SYSINDEXES withPages = entry;
     withPages.m_firstPage = unit.m_firstPage;
     withPages.m_firstPageFile = unit.m_firstPageFile;
@@ -74,6 +111,7 @@ void ParseSysIdxStats2005Record(const ByteSpan& r) {
     withPages.m_firstIamFile = unit.m_firstIamFile;
     withPages.m_allocUnitObjId = unit.m_allocUnitObjId;
     withPages.m_allocUnitType = unit.m_type;
+    withPages.m_allocUnitIndexId = unit.m_allocUnitIndexId;
     g_AllIndexes.AddTail(withPages);
   }
 }
@@ -89,6 +127,8 @@ void CMdf_Repair::ParseSysRowsetsPage(int64_t page) {
     rowset.m_rowsetIdHigh = r.U16(10);
     rowset.m_objectId = r.I32(13);
     rowset.m_rowCount = static_cast<int32_t>(r.U32(31));
+    rowset.m_rowsetId = r.I64(4);
+    rowset.m_indexId = r.I32(17);
     g_Rowsets.AddTail(rowset);
   }
 }
@@ -100,6 +140,7 @@ void CMdf_Repair::ParseSysAllocUnitsPage(int64_t page) {
     if (!r.Has(0, 45) || r.U8(0) == kGhostRecord) continue;
     _2008IndexPageNumbers unit;
     unit.m_allocUnitObjId = r.I32(6);
+    unit.m_allocUnitIndexId = r.U16(10);
     unit.m_type = r.U8(12);
     unit.m_ownerIdLow = r.U32(15);
     unit.m_ownerIdHigh = r.U16(19);
@@ -124,31 +165,36 @@ void CMdf_Repair::ParseSysIndexesPage(int64_t page) {
 }
 
 void SpreadRowCounts2000() {
+  std::unordered_map<int32_t, int32_t> baseCount;  // table -> row count of its first heap or clustered entry
+  for (const _SYSINDEXES& base : g_AllIndexes)
+    if (base.m_indexId == 0 || base.m_indexId == 1) baseCount.emplace(base.m_objectId, base.m_rowCount);
   for (_SYSINDEXES& entry : g_AllIndexes) {
     if (entry.m_indexId == 0 || entry.m_indexId == 1) continue;
-    for (const _SYSINDEXES& base : g_AllIndexes)
-      if (base.m_objectId == entry.m_objectId && (base.m_indexId == 0 || base.m_indexId == 1)) {
-        entry.m_rowCount = base.m_rowCount;
-        break;
-      }
+    auto found = baseCount.find(entry.m_objectId);
+    if (found != baseCount.end()) entry.m_rowCount = found->second;
   }
 }
+
+namespace {
+int32_t TableIdOfEntry(const _SYSINDEXES& e) { return e.m_objectId; }
+}  // namespace
 
 // The entry that leads to the table's rows: the heap or clustered entry of its in-row data. The index
 // pages are found in file order, not key order, so the table's first entry can be a nonclustered index
 // (no pages) or the large-object unit of the clustered index; taking it would hide every row.
 void CMdf_Repair::CollectTableIndex(_SYSOBJECTS table) {
-  for (const _SYSINDEXES& kept : g_TableIndexes)
-    if (kept.m_objectId == table.m_objectId) return;
-  const _SYSINDEXES* first = nullptr;
+  static ListLookup<_SYSINDEXES, int32_t, TableIdOfEntry> kept;
+  static ListLookup<_SYSINDEXES, int32_t, TableIdOfEntry> entries;
+  const int32_t id = static_cast<int32_t>(table.m_objectId);
+  if (static_cast<int64_t>(id) != table.m_objectId || kept.Contains(g_TableIndexes, id)) return;
+  const std::vector<size_t>* at = entries.Find(g_AllIndexes, id);
+  if (!at) return;
   const _SYSINDEXES* base = nullptr;
-  for (const _SYSINDEXES& entry : g_AllIndexes) {
-    if (entry.m_objectId != table.m_objectId) continue;
-    if (!first) first = &entry;
+  for (size_t k : *at) {
+    const _SYSINDEXES& entry = g_AllIndexes.GetAt(k);
     if (entry.m_indexId != 0 && entry.m_indexId != 1) continue;
     if (!base) base = &entry;
     if (entry.m_allocUnitType == 1) { base = &entry; break; }
   }
-  if (base) g_TableIndexes.AddTail(*base);
-  else if (first) g_TableIndexes.AddTail(*first);
+  g_TableIndexes.AddTail(base ? *base : g_AllIndexes.GetAt(at->front()));
 }

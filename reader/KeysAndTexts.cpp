@@ -1,6 +1,7 @@
 // Key columns (sysiscols), foreign-key column references (the object-reference table, id 74) and the
 // locations of definition texts (sysobjvalues) of 2005/2008 files.
 #include "reader/CatalogueRecord.h"
+#include "reader/ListLookup.h"
 #include "reader/MdfRepair.h"
 
 namespace {
@@ -10,17 +11,22 @@ constexpr uint32_t kKeyIncluded = 0x10;
 constexpr int kTextStart = 32;
 constexpr uint8_t kModuleMarker0 = 0x38, kModuleMarker1 = 0x01;
 
-bool HasIndexKey(const _SysIndexKeys& key) {
-  for (const _SysIndexKeys& k : g_IndexKeys)
-    if (k.m_objectId == key.m_objectId && k.m_indexId == key.m_indexId && k.m_columnId == key.m_columnId)
-      return true;
-  return false;
+// Table, index and column of a key column in one number.
+uint64_t KeyColumnOf(const _SysIndexKeys& k) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(k.m_objectId)) << 32) |
+         (static_cast<uint64_t>(static_cast<uint16_t>(k.m_indexId)) << 16) | static_cast<uint16_t>(k.m_columnId);
 }
 
+bool HasIndexKey(const _SysIndexKeys& key) {
+  static ListLookup<_SysIndexKeys, uint64_t, KeyColumnOf> keys;
+  return keys.Contains(g_IndexKeys, KeyColumnOf(key));
+}
+
+int64_t ObjectIdOf(const _SYSOBJECTS& o) { return o.m_objectId; }
+
 const _SYSOBJECTS* FindObject(int32_t id) {
-  for (const _SYSOBJECTS& o : g_AllObjects)
-    if (o.m_objectId == static_cast<int64_t>(id)) return &o;
-  return nullptr;
+  static ListLookup<_SYSOBJECTS, int64_t, ObjectIdOf> objects;
+  return objects.First(g_AllObjects, static_cast<int64_t>(id));
 }
 
 bool IsModuleType(const CString& type) {

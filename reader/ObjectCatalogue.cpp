@@ -2,6 +2,7 @@
 // 2005/2008 files, into g_AllObjects, g_UserTables and g_AllColumns.
 #include "platform/CodePage.h"
 #include "reader/CatalogueRecord.h"
+#include "reader/ListLookup.h"
 #include "reader/MdfRepair.h"
 
 namespace {
@@ -10,16 +11,16 @@ bool PassesFilter(const ByteSpan& record, uint16_t fixedEnd) {
   return record.Has(0, 4) && record.U8(0) == 0x30 && record.U8(1) == 0 && record.U16(2) == fixedEnd;
 }
 
+int64_t ObjectIdOf(const _SYSOBJECTS& o) { return o.m_objectId; }
+
 bool HasObject(int64_t id) {
-  for (const _SYSOBJECTS& o : g_AllObjects)
-    if (o.m_objectId == id) return true;
-  return false;
+  static ListLookup<_SYSOBJECTS, int64_t, ObjectIdOf> objects;
+  return objects.Contains(g_AllObjects, id);
 }
 
 bool IsUserTable(int64_t id) {
-  for (const _SYSOBJECTS& t : g_UserTables)
-    if (t.m_objectId == id) return true;
-  return false;
+  static ListLookup<_SYSOBJECTS, int64_t, ObjectIdOf> tables;
+  return tables.Contains(g_UserTables, id);
 }
 
 // The first variable column of a 2000 record as a name; false when it cannot be located.

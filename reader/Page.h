@@ -29,3 +29,7 @@ inline bool RecordFits(uint32_t offset, uint32_t width) {
 // Repairs the torn-page bits of a page in place: when the flag word has bit 8 set and bits 9..11 clear,
 // bits 0 and 1 of the last byte of each sector 1..15 take torn bits 2s and 2s+1.
 void RepairTornPage(uint8_t* page);
+
+// The slot offsets of the page already in g_PageBuffer into g_SlotList, as CMdf_Repair::ReadPageSlots
+// reads them after reading the page; false, with g_SlotList unchanged, when the page has no slots.
+bool ReadSlotsOfBufferedPage();

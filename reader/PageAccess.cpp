@@ -29,6 +29,10 @@ void CMdf_Repair::ReadPage(int64_t page) {
 
 bool CMdf_Repair::ReadPageSlots(int64_t page) {
   ReadPage(page);
+  return ReadSlotsOfBufferedPage();
+}
+
+bool ReadSlotsOfBufferedPage() {
   uint32_t count = ReadU16(g_PageBuffer + kHeaderSlotCount);
   if (count == 0) return false;
   // A count beyond what the page can hold describes no real slot array; read only what lies in the page.

@@ -17,14 +17,21 @@ int64_t FilePageCount() {
   return static_cast<int64_t>(size / kPageSize);
 }
 
-// Appends the extents of the IAM page in g_PageBuffer; reads the slot array (which replaces g_SlotList).
-void AppendExtentsOfBufferedIam(int64_t iamPage) {
+// Appends the extents of the IAM page in g_PageBuffer; reads its slot array (which replaces g_SlotList)
+// from the same buffer, so the page is read once.
+void AppendExtentsOfBufferedIam() {
   int64_t start = ReadI32(g_PageBuffer + kIamStartPage);
   if (start < 0) start = 0;
-  if (!CMdf_Repair::ReadPageSlots(iamPage)) return;
+  if (!ReadSlotsOfBufferedPage()) return;
   uint32_t last = g_SlotList.GetTail();
   if (!RecordFits(last, 4)) return;
   CMdf_Repair::ReadIamExtentBitmap(static_cast<int>(last) + 4, start);
+}
+
+// A single-page slot's page; a negative page id is damage and names no page, as an empty slot.
+int32_t SinglePage(int k) {
+  int32_t page = ReadI32(g_PageBuffer + kSinglePageSlots + 6 * k);
+  return page < 0 ? 0 : page;
 }
 }  // namespace
 
@@ -36,7 +43,7 @@ void CMdf_Repair::ReadIamPageList(int64_t iamPage) {
 
   int32_t slot0 = ReadI32(g_PageBuffer + kSinglePageSlots);
   if (slot0 != 0) {
-    g_IamPageList.AddTail(slot0);
+    g_IamPageList.AddTail(SinglePage(0));
   } else if (iamPage == 10) {
     // sysobjects of a 2000 file without a first single page: its pages are the chain from page 8.
     ReadNextPageChain();
@@ -45,22 +52,19 @@ void CMdf_Repair::ReadIamPageList(int64_t iamPage) {
   } else {
     g_IamPageList.AddTail(0);
   }
-  for (int k = 1; k < 8; ++k) g_IamPageList.AddTail(ReadI32(g_PageBuffer + kSinglePageSlots + 6 * k));
+  for (int k = 1; k < 8; ++k) g_IamPageList.AddTail(SinglePage(k));
 
   // The first IAM page's extents, then those of every later IAM page of the chain. A chain that loops
   // or is longer than the file has pages ends.
   const int64_t limit = FilePageCount();
   std::set<int64_t> seen{iamPage};
-  int64_t current = iamPage;
-  AppendExtentsOfBufferedIam(current);
+  AppendExtentsOfBufferedIam();
   for (int64_t steps = 0; steps < limit; ++steps) {
-    ReadPage(current);
-    int64_t next = ReadI32(g_PageBuffer + kHeaderNextPage);
+    int64_t next = ReadI32(g_PageBuffer + kHeaderNextPage);  // g_PageBuffer still holds the current IAM page
     if (next <= 0 || next >= limit || !seen.insert(next).second) break;
-    current = next;
-    ReadPage(current);
+    ReadPage(next);
     if (g_PageBuffer[kHeaderPageType] != 10) break;  // not an IAM page: the chain is damaged here
-    AppendExtentsOfBufferedIam(current);
+    AppendExtentsOfBufferedIam();
   }
 }
 

@@ -65,6 +65,7 @@ void CBrowse::DoDataExchange() {
 BOOL CBrowse::OnInitDialog() {
   CDialog::OnInitDialog();
   m_startButton.EnableWindow(FALSE);
+  CenterWindow();  // over the main window, not at its top-left corner
   SetWindowText(g_WindowTitle);
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
   return TRUE;

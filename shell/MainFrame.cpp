@@ -1,7 +1,10 @@
 #include "shell/MainFrame.h"
 
+#include <memory>
+
 #include "browser/win/LeftView.h"
 #include "browser/win/TovanelView.h"
+#include "framework/win/MessageBox.h"
 #include "reader/MdfRepair.h"
 #include "res/resource.h"
 #include "shell/AboutUs.h"
@@ -15,6 +18,8 @@ CProgressCtrl* g_pProgress = nullptr;
 namespace {
 // The status-bar panes: the message pane, the lock keys, and two blank panes whose strings set their widths.
 const UINT_PTR kBusyTimer = 3;
+// lParam: a CString* made by PostWorkerMessage, deleted here.
+const UINT kWorkerMessage = WM_APP + 2;
 const UINT kIndicators[] = {0, kIndicatorCaps, kIndicatorNum, kIndicatorScroll, ID_INDICATOR_SPACER,
                             ID_INDICATOR_STATUS};
 }  // namespace
@@ -30,6 +35,11 @@ int CMainFrame::OnCreate(CREATESTRUCTW* cs) {
   if (!m_statusBar.Create(m_hWnd, WS_CHILD | WS_VISIBLE, kStatusBarId) ||
       !m_statusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))
     return -1;
+
+  // The toolbar may dock on any side and the frame accepts every side; it starts at the top.
+  m_toolBar.EnableDocking(kDockAny);
+  EnableDocking(kDockAny);
+  DockControlBar(m_toolBar, DockSide::kTop);
 
   // The bar lives in the status bar (not the frame), over the message pane from x 200 to 500.
   RECT place = {200, 0, 500, 17};
@@ -56,8 +66,21 @@ BOOL CMainFrame::OnCreateClient(CREATESTRUCTW*, CCreateContext* context) {
   return TRUE;
 }
 
+bool CMainFrame::PostWorkerMessage(HWND frame, const CString& text) {
+  if (!dynamic_cast<CMainFrame*>(FromHandlePermanent(frame))) return false;
+  auto* copy = new CString(text);
+  if (::PostMessageW(frame, kWorkerMessage, 0, reinterpret_cast<LPARAM>(copy))) return true;
+  delete copy;
+  return false;
+}
+
 LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CREATE) return OnCreate(reinterpret_cast<CREATESTRUCTW*>(lParam));
+  if (msg == kWorkerMessage) {
+    std::unique_ptr<CString> text(reinterpret_cast<CString*>(lParam));
+    ShowMessageBox(*text, MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
   if (msg == WM_TIMER) OnTimer(wParam);  // then the default handling
   // A modal dialog or message box of this window is idle: the command states follow all the same.
   if (msg == WM_ENTERIDLE) UpdateCommandStates();
@@ -104,5 +127,6 @@ void CMainFrame::OnUpdateStatusPane(CCmdUI& ui) {
   const wchar_t* text = g_AnalysisRunning    ? L"Analysis is in progress, please wait....."
                         : g_InsertionRunning ? L"Insertion is in progress, please wait....."
                                              : L"";
-  if (m_statusBar.GetPaneText(0) != FromW(text)) m_statusBar.SetPaneText(0, text);
+  // A command's prompt (the mouse on a button, a menu item selected) stays until the mouse leaves.
+  if (!IsShowingPrompt() && m_statusBar.GetPaneText(0) != FromW(text)) m_statusBar.SetPaneText(0, text);
 }

@@ -1,6 +1,7 @@
-// CMainFrame: the program's main window. Toolbar at the top, status bar with the progress bar inside it
-// at the bottom, and between them a 1 x 2 splitter: the object tree on the left, on the right the list
-// pane, the picture pane, the about pane and the reader view, switched by view id.
+// CMainFrame: the program's main window. A toolbar docked on any side (the top at first), the status bar
+// with the progress bar inside it at the bottom, and in what remains a 1 x 2 splitter: the object tree
+// on the left, on the right the list pane, the picture pane, the about pane and the reader view,
+// switched by view id.
 #pragma once
 
 #include "framework/win/FrameWnd.h"
@@ -39,6 +40,9 @@ class CMainFrame : public CFrameWnd {
   // and fills the tree under the file-path root; a refused file leaves the product root alone. Exit
   // code 1.
   static unsigned AnalysisThreadProc(void* param);
+  // A worker's message to the user: posted to the main frame `frame`, which shows it in a message box
+  // on its own thread (over the main window, with the focus). False when `frame` is no main frame.
+  static bool PostWorkerMessage(HWND frame, const CString& text);
 
  protected:
   bool OnCommand(UINT id) override;

@@ -66,4 +66,9 @@ void CMdf_RepairView::SetProgressPos(int pos) {
 void CMdf_RepairView::StartProgressTimer() { SendMessage(kSetProgressTimer, 1); }
 void CMdf_RepairView::StopProgressTimer() { SendMessage(kSetProgressTimer, 0); }
 
-void CMdf_RepairView::ShowMessage(const CString& text) { ShowMessageBox(text, MB_OK | MB_ICONINFORMATION); }
+// Called on the analysis worker: the box opens on the user-interface thread, as the other workers'
+// messages do, so that it owns the focus and the command states behind it follow.
+void CMdf_RepairView::ShowMessage(const CString& text) {
+  if (CMainFrame::PostWorkerMessage(::GetAncestor(m_hWnd, GA_ROOT), text)) return;
+  ShowMessageBox(text, MB_OK | MB_ICONINFORMATION);  // a view outside a main frame (tests)
+}

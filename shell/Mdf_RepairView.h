@@ -1,7 +1,7 @@
 // CMdf_RepairView: the reader's window, an empty form on dialog 103 that is never shown. It is the
 // reader's progress host (IProgressSink): its timer 1 advances the status-bar progress bar while an
-// analysis animates it, and it owns the reader's message box. The reader itself is the windowless
-// CMdf_Repair; this view records itself in the document so that the workers find it.
+// analysis animates it, and it hands the reader's messages to the main frame. The reader itself is the
+// windowless CMdf_Repair; this view records itself in the document so that the workers find it.
 #pragma once
 
 #include "framework/win/FormView.h"

@@ -30,6 +30,7 @@ void CVlSqlAboutUs::DoDataExchange() {
 
 BOOL CVlSqlAboutUs::OnInitDialog() {
   CDialog::OnInitDialog();
+  CenterWindow();  // over the main window, not at its top-left corner
   HICON icon = ::LoadIconW(AppInstance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   return TRUE;

@@ -79,6 +79,7 @@ void CFileSaving::DoDataExchange() {
 
 BOOL CFileSaving::OnInitDialog() {
   CDialog::OnInitDialog();
+  CenterWindow();  // over the main window, not at its top-left corner
   // The dialog closes itself; the user leaves it only through Stop.
   ::EnableMenuItem(::GetSystemMenu(m_hWnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
   SetWindowText(g_WindowTitle);

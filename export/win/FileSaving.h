@@ -10,6 +10,7 @@
 #include "framework/win/ProgressCtrl.h"
 #include "framework/win/RuntimeClass.h"
 #include "framework/win/WorkerThread.h"
+#include "shell/PathLabel.h"
 #include "shell/TransparentStatic.h"
 
 extern volatile int g_SavePaused;    // 1 while Pause holds the saving worker (user-interface thread only)
@@ -33,8 +34,8 @@ class CFileSaving : public CDialog {
   volatile int m_done = 0;  // set by the worker as its last act; the timer closes the dialog on it
   CProgressCtrl m_currentProgress;
   CProgressCtrl m_overallProgress;
-  CTransparentStatic m_pathLabel, m_pathValue, m_typeLabel, m_typeValue, m_nameLabel, m_nameValue,
-      m_overallGroup;
+  CTransparentStatic m_pathLabel, m_typeLabel, m_typeValue, m_nameLabel, m_nameValue, m_overallGroup;
+  CPathLabel m_pathValue;  // a path too long for its three lines shows with "..." in its middle
   HICON m_hIcon = nullptr;
   CTransparentStatic m_overallLabel;
   CButton m_btnStop;

@@ -49,16 +49,13 @@ BOOL CFrameWnd::OnCreateClient(CREATESTRUCTW*, CCreateContext* context) {
   return TRUE;
 }
 
+CToolBar* CFrameWnd::DockedToolBar() const {
+  return dynamic_cast<CToolBar*>(FromHandlePermanent(GetDlgItem(kToolBarId)));
+}
+
 void CFrameWnd::RecalcLayout() {
   RECT client;
   GetClientRect(&client);
-  HWND toolbar = GetDlgItem(kToolBarId);
-  if (toolbar && ::IsWindowVisible(toolbar)) {
-    ::SendMessageW(toolbar, TB_AUTOSIZE, 0, 0);
-    RECT r;
-    ::GetWindowRect(toolbar, &r);
-    client.top += r.bottom - r.top;
-  }
   HWND status = GetDlgItem(kStatusBarId);
   if (status && ::IsWindowVisible(status)) {
     ::SendMessageW(status, WM_SIZE, 0, 0);  // the bar places itself at the bottom
@@ -66,10 +63,68 @@ void CFrameWnd::RecalcLayout() {
     ::GetWindowRect(status, &r);
     client.bottom -= r.bottom - r.top;
   }
+  HWND toolbarWnd = GetDlgItem(kToolBarId);
+  CToolBar* docked = DockedToolBar();
+  if (docked && docked->DockingSides() && docked->IsWindowVisible()) {
+    // The bar takes its side of what the status bar leaves, the pane the rest.
+    const SIZE size = docked->CalcDockedSize();
+    const int width = client.right - client.left, height = client.bottom - client.top;
+    switch (docked->GetDockSide()) {
+      case DockSide::kTop:
+        docked->MoveWindow(client.left, client.top, width, size.cy);
+        client.top += size.cy;
+        break;
+      case DockSide::kBottom:
+        docked->MoveWindow(client.left, client.bottom - size.cy, width, size.cy);
+        client.bottom -= size.cy;
+        break;
+      case DockSide::kLeft:
+        docked->MoveWindow(client.left, client.top, size.cx, height);
+        client.left += size.cx;
+        break;
+      case DockSide::kRight:
+        docked->MoveWindow(client.right - size.cx, client.top, size.cx, height);
+        client.right -= size.cx;
+        break;
+    }
+  } else if (toolbarWnd && ::IsWindowVisible(toolbarWnd)) {
+    ::SendMessageW(toolbarWnd, TB_AUTOSIZE, 0, 0);  // a bar without docking sits at the top by itself
+    RECT r;
+    ::GetWindowRect(toolbarWnd, &r);
+    client.top += r.bottom - r.top;
+  }
   if (client.bottom < client.top) client.bottom = client.top;
+  if (client.right < client.left) client.right = client.left;
   HWND pane = GetDlgItem(kFirstPaneId);
   if (pane)
     ::MoveWindow(pane, client.left, client.top, client.right - client.left, client.bottom - client.top, TRUE);
+}
+
+bool CFrameWnd::DockControlBar(CToolBar& bar, DockSide side) {
+  if (!(m_dockSides & DockBit(side)) || !(bar.DockingSides() & DockBit(side))) return false;
+  bar.SetDockSide(side);
+  RecalcLayout();
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+  return true;
+}
+
+DockSide CFrameWnd::SideNearest(POINT screenPoint) const {
+  RECT client;
+  GetClientRect(&client);
+  POINT at = screenPoint;
+  ::ScreenToClient(m_hWnd, &at);
+  struct Candidate {
+    DockSide side;
+    long distance;
+  };
+  const Candidate candidates[] = {{DockSide::kTop, at.y - client.top},
+                                  {DockSide::kBottom, client.bottom - at.y},
+                                  {DockSide::kLeft, at.x - client.left},
+                                  {DockSide::kRight, client.right - at.x}};
+  Candidate nearest = candidates[0];
+  for (const Candidate& c : candidates)
+    if (c.distance < nearest.distance) nearest = c;
+  return nearest.side;
 }
 
 void CFrameWnd::InitialUpdateFrame() {
@@ -126,6 +181,7 @@ bool CFrameWnd::ExecuteCommand(UINT id) {
   CCmdUI ui(id);
   OnUpdateCommand(ui);
   if (!ui.m_enabled) return false;
+  EndPrompt();  // the command's own texts, not the prompt of the button that gave it
   if (OnCommand(id)) return true;
   if (id == kAppExitCommand) {
     SendMessage(WM_CLOSE);
@@ -147,8 +203,17 @@ CString CFrameWnd::CommandTip(UINT id) {
 }
 
 void CFrameWnd::ShowPrompt(UINT id) {
+  m_showingPrompt = true;
   CWnd* statusWnd = FromHandlePermanent(GetDlgItem(kStatusBarId));
   if (auto* status = dynamic_cast<CStatusBar*>(statusWnd)) status->SetPaneText(0, W(CommandPrompt(id)));
+}
+
+void CFrameWnd::EndPrompt() {
+  if (!m_showingPrompt) return;
+  m_showingPrompt = false;
+  CWnd* statusWnd = FromHandlePermanent(GetDlgItem(kStatusBarId));
+  if (auto* status = dynamic_cast<CStatusBar*>(statusWnd)) status->SetPaneText(0, L"");
+  UpdateCommandStates();  // the pane's own text at once
 }
 
 LRESULT CFrameWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -170,7 +235,11 @@ LRESULT CFrameWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       UpdateMenu(reinterpret_cast<HMENU>(wParam));
       return 0;
     case WM_MENUSELECT:
-      if (!(HIWORD(wParam) & MF_POPUP) && HIWORD(wParam) != 0xFFFF) ShowPrompt(LOWORD(wParam));
+      if (HIWORD(wParam) == 0xFFFF && lParam == 0) EndPrompt();  // the menu closed
+      else ShowPrompt((HIWORD(wParam) & (MF_POPUP | MF_SEPARATOR)) ? 0 : LOWORD(wParam));
+      break;
+    case WM_EXITMENULOOP:
+      EndPrompt();
       break;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
@@ -184,8 +253,15 @@ LRESULT CFrameWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       if (header->code == TBN_HOTITEMCHANGE) {
+        // The prompt of the button under the mouse, until the mouse leaves the buttons.
         auto* hot = reinterpret_cast<NMTBHOTITEM*>(lParam);
-        if (!(hot->dwFlags & HICF_LEAVING)) ShowPrompt(static_cast<UINT>(hot->idNew));
+        if (hot->dwFlags & HICF_LEAVING) EndPrompt();
+        else ShowPrompt(static_cast<UINT>(hot->idNew));
+        return 0;
+      }
+      if (header->code == kToolBarDropped && header->idFrom == kToolBarId) {
+        if (CToolBar* bar = DockedToolBar())
+          DockControlBar(*bar, SideNearest(reinterpret_cast<NMTOOLBARDROP*>(lParam)->screenPoint));
         return 0;
       }
       break;

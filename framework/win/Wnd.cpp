@@ -145,3 +145,25 @@ const wchar_t* CWnd::RegisterWindowClass(const wchar_t* name, UINT style, HCURSO
   wc.lpszClassName = name;
   return ::RegisterClassExW(&wc) ? name : nullptr;
 }
+
+void CWnd::CenterWindow(HWND over) {
+  if (!over) over = ::GetWindow(m_hWnd, GW_OWNER);
+  if (over && (!::IsWindowVisible(over) || ::IsIconic(over))) over = nullptr;
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  ::GetMonitorInfoW(::MonitorFromWindow(over ? over : m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT area = monitor.rcWork;
+  RECT centre = area;
+  if (over) ::GetWindowRect(over, &centre);
+  RECT mine;
+  GetWindowRect(&mine);
+  const int width = mine.right - mine.left, height = mine.bottom - mine.top;
+  auto place = [](int middle, int size, int low, int high) {
+    int start = middle - size / 2;
+    if (start + size > high) start = high - size;
+    return start < low ? low : start;
+  };
+  const int x = place((centre.left + centre.right) / 2, width, area.left, area.right);
+  const int y = place((centre.top + centre.bottom) / 2, height, area.top, area.bottom);
+  SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}

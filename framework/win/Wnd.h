@@ -51,6 +51,9 @@ class CWnd {
   BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
   BOOL SetWindowText(const wchar_t* text) { return ::SetWindowTextW(m_hWnd, text); }
   CString GetWindowText() const;
+  // Moves the window, keeping its size, so that its centre is the centre of `over` (null: the window's
+  // owner; no visible owner: the work area), inside the work area of that monitor.
+  void CenterWindow(HWND over = nullptr);
   LONG_PTR GetStyle() const { return ::GetWindowLongPtrW(m_hWnd, GWL_STYLE); }
   void ModifyStyle(DWORD remove, DWORD add);
   BOOL Invalidate(BOOL erase = TRUE) { return ::InvalidateRect(m_hWnd, nullptr, erase); }

@@ -71,8 +71,9 @@ size_t InsertLines(const std::string& text) {
   std::vector<std::string> lines = SplitCrLf(text);
   size_t inserts = 0;
   for (const std::string& line : lines) inserts += line.rfind("Insert into [Order Details] Values(", 0) == 0;
-  EXPECT_EQ(lines.front(), "Use [C:\\DBS\\NORTHWND.MDF]");
-  EXPECT_EQ(inserts + 2, lines.size());  // the database line, the inserts, the empty piece after the last CR LF
+  EXPECT_EQ(lines.front(), "Use [NORTHWND]");
+  // The database line, the date format line, the inserts, the empty piece after the last CR LF.
+  EXPECT_EQ(inserts + 3, lines.size());
   return inserts;
 }
 

@@ -1,5 +1,6 @@
 // The literal an Insert holds for each kind of decoded cell: the values the server must read back as
-// stored (binary as hexadecimal, timestamp as DEFAULT, dates quoted, text that the code page lacks kept).
+// stored (binary as hexadecimal, timestamp as DEFAULT, dates quoted, text that the code page lacks kept),
+// and for a value the saving does not have, one the column takes, flagged as not saved.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,8 +18,11 @@ struct Case {
   std::vector<uint8_t> bytes;
   RecordCell::State state;
   const char* literal;
-  uint8_t scale = 0;
+  bool notSaved = false;  // the literal stands in for a value the saving does not have
+  uint8_t status = 0;     // 0 nullable, 1 NOT NULL
 };
+constexpr bool kLost = true;
+constexpr uint8_t kNotNull = 1;
 
 TEST(InsertValue, LiteralOfEachType) {
   const Case cases[] = {
@@ -29,8 +33,18 @@ TEST(InsertValue, LiteralOfEachType) {
       {"varchar with apostrophe", 167, 20, {'O', '\'', 'B', 'r'}, RecordCell::kValue, "'O''Br'"},
       {"varchar with a line break and beyond ASCII", 167, 20, {'a', '\r', '\n', 0xE9}, RecordCell::kValue, "'a\r\n\xc3\xa9'"},
       {"empty varchar is the empty string", 167, 20, {}, RecordCell::kValue, "''"},
-      {"varchar not located", 167, 20, {}, RecordCell::kMissing, "Null"},
-      {"varchar(max) outside the row", 167, -1, {1, 2, 3}, RecordCell::kOffRow, "NULL"},
+      // A variable-length value left out of the record's offset array is empty, as the grid shows it.
+      {"varchar without an end offset", 167, 20, {}, RecordCell::kMissing, "''", false, kNotNull},
+      {"nvarchar(max) without an end offset", 231, -1, {}, RecordCell::kMissing, "''", false, kNotNull},
+      {"varbinary without an end offset", 165, 10, {}, RecordCell::kMissing, "0x", false, kNotNull},
+      {"int without a place", 56, 4, {}, RecordCell::kMissing, "NULL", kLost},
+      {"char without a place, NOT NULL", 175, 4, {}, RecordCell::kMissing, "''", kLost, kNotNull},
+      // A value not read: NULL where the column allows it, else the type's empty value.
+      {"varchar(max) outside the row", 167, -1, {1, 2, 3}, RecordCell::kOffRow, "NULL", kLost},
+      {"varchar(max) outside the row, NOT NULL", 167, -1, {1, 2, 3}, RecordCell::kOffRow, "''", kLost, kNotNull},
+      {"nvarchar(max) outside the row, NOT NULL", 231, -1, {1, 2, 3}, RecordCell::kOffRow, "N''", kLost, kNotNull},
+      {"varbinary(max) outside the row, NOT NULL", 165, -1, {1, 2, 3}, RecordCell::kOffRow, "0x", kLost, kNotNull},
+      {"image, NOT NULL", 34, 16, {1}, RecordCell::kOffRow, "0x", kLost, kNotNull},
       {"nvarchar the code page holds", 231, 40, {'a', 0, 0xE9, 0}, RecordCell::kValue, "'a\xc3\xa9'"},
       {"nvarchar the code page lacks", 231, 40, {'a', 0, 0x2D, 0x4E, '\'', 0, 'b', 0}, RecordCell::kValue,
        "N'a'+NCHAR(20013)+N'''b'"},
@@ -38,16 +52,18 @@ TEST(InsertValue, LiteralOfEachType) {
       {"varbinary", 165, 10, {0xFF, 0x01}, RecordCell::kValue, "0xFF01"},
       {"empty varbinary", 165, 10, {}, RecordCell::kValue, "0x"},
       {"timestamp", 189, 8, {1, 2, 3, 4, 5, 6, 7, 8}, RecordCell::kValue, "DEFAULT"},
-      {"image", 34, 16, {1}, RecordCell::kOffRow, "NULL"},
-      {"text", 35, 16, {1}, RecordCell::kOffRow, "''"},
-      {"xml", 241, -1, {1, 2}, RecordCell::kValue, "'XML-DATA'"},
+      {"image", 34, 16, {1}, RecordCell::kOffRow, "NULL", kLost},
+      {"text", 35, 16, {1}, RecordCell::kOffRow, "''", kLost},
+      {"ntext, NOT NULL", 99, 16, {1}, RecordCell::kOffRow, "''", kLost, kNotNull},
+      {"xml", 241, -1, {1, 2}, RecordCell::kValue, "'XML-DATA'", kLost},
+      {"NULL image", 34, 16, {}, RecordCell::kNull, "NULL"},
       {"date", 40, 3, {0x5B, 0x95, 0x0A}, RecordCell::kValue, "'1900-01-01'"},
       {"smalldatetime", 58, 4, {0, 0, 0, 0}, RecordCell::kValue, "'01/01/1900 0:00:00'"},
       {"time(0)", 41, 3, {0x10, 0x0E, 0x00}, RecordCell::kValue, "'01:00:00'"},
-      {"datetime of damage (outside the calendar)", 61, 8, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}, RecordCell::kValue, "NULL"},
+      {"datetime of damage (outside the calendar)", 61, 8, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}, RecordCell::kValue, "NULL", kLost},
       {"sql_variant holding an int", 98, 8016, {56, 1, 7, 0, 0, 0}, RecordCell::kValue, "7"},
       {"sql_variant holding a varchar", 98, 8016, {167, 1, 0x10, 0, 0, 0, 0, 0, 'h', 'i'}, RecordCell::kValue, "'hi'"},
-      {"sql_variant of an unknown base type", 98, 8016, {200, 1, 9}, RecordCell::kValue, "NULL"},
+      {"sql_variant of an unknown base type", 98, 8016, {200, 1, 9}, RecordCell::kValue, "NULL", kLost},
   };
   std::vector<uint8_t> page(kPageSize, 0);
   for (const Case& c : cases) {
@@ -60,8 +76,10 @@ TEST(InsertValue, LiteralOfEachType) {
     _SYSCOLUMNS column;
     column.m_typeId = c.type;
     column.m_length = c.length;
-    column.m_scale = c.scale;
-    EXPECT_EQ(InsertValue(page.data(), cell, column).ToUtf8(), c.literal) << c.what;
+    column.m_status = c.status;
+    bool notSaved = false;
+    EXPECT_EQ(InsertValue(page.data(), cell, column, &notSaved).ToUtf8(), c.literal) << c.what;
+    EXPECT_EQ(notSaved, c.notSaved) << c.what;
   }
 }
 

@@ -1,10 +1,12 @@
 // Primary keys, indexes, unique keys, foreign keys and check constraints, and which of them a saving takes.
 #include "export/OutputLayout.h"
 #include "export/SaveSelection.h"
+#include "export/SaveFailures.h"
 #include "export/SavingWriter.h"
 #include "tests/export/ExportTestSupport.h"
 
 namespace {
+const std::string kNotFound = " left out: its definition text was not found in the data file";
 class KeyScriptsTest : public ExportTest {
  protected:
   void SetUp() override {
@@ -92,6 +94,8 @@ TEST_F(KeyScriptsTest, ForeignKeysPairColumnsByPosition) {
             }));
 }
 
+// A check constraint whose expression is missing is a comment line, never "Check " with nothing after
+// it, which would make the server refuse every statement of the script.
 TEST_F(KeyScriptsTest, CheckConstraintTextIsWrittenUnchanged) {
   AddTable("Items", 30);
   AddObject("CK_Price", 300, 30, "C ");
@@ -104,9 +108,10 @@ TEST_F(KeyScriptsTest, CheckConstraintTextIsWrittenUnchanged) {
   std::vector<std::string> lines = Statements("Constraints/Constraints.sql");
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "Alter Table [Items] Add Constraint [CK_Price] Check ([Price]>(0) and [Name]<>'\xe9t\xe9')",
-                       "Alter Table [Items] Add Constraint [CK_NoText] Check ",
-                       "Alter Table [Items] Add Constraint [CK_PastEnd] Check ",
+                       "-- Check constraint [CK_NoText] on [Items]" + kNotFound,
+                       "-- Check constraint [CK_PastEnd] on [Items]" + kNotFound,
                    }));
+  EXPECT_EQ(ShortfallCount(SaveShortfall::kChecksLeftOut), 2);
 }
 
 // The caption rules of checked items, each a case: the captions, the primary keys saved, the constraints saved.
@@ -118,15 +123,15 @@ TEST_F(KeyScriptsTest, CheckedCaptionsPickTablesAndConstraints) {
   };
   const Case cases[] = {
       {{"a(b)(12)"}, {"Alter Table [a(b)] Add Constraint [PK_ab] Primary Key([x])"},
-       {"Alter Table [a(b)] Add Constraint [CK_ab] Check "}},
+       {"-- Check constraint [CK_ab] on [a(b)]" + kNotFound}},
       {{"Procedures(3)"}, {"Alter Table [Procedures] Add Constraint [PK_Procedures] Primary Key([x])"}, {}},
       // A module's caption has no "(": no table; the constraints whose parent id is 0 are taken.
-      {{"usp_Report"}, {}, {"Alter Table [] Add Constraint [CK_Orphan] Check "}},
+      {{"usp_Report"}, {}, {"-- Check constraint [CK_Orphan] on []" + kNotFound}},
       // Two tables named Twin: both primary keys, only the first one's constraints.
       {{"Twin(1)"},
        {"Alter Table [Twin] Add Constraint [PK_Twin1] Primary Key([x])",
         "Alter Table [Twin] Add Constraint [PK_Twin2] Primary Key([x])"},
-       {"Alter Table [Twin] Add Constraint [CK_Twin1] Check "}},
+       {"-- Check constraint [CK_Twin1] on [Twin]" + kNotFound}},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -2,6 +2,7 @@
 #include "export/OutputLayout.h"
 #include "export/SaveProgress.h"
 #include "export/SaveSelection.h"
+#include "export/SaveFailures.h"
 #include "export/SavingWriter.h"
 #include "tests/export/ExportTestSupport.h"
 
@@ -44,11 +45,12 @@ TEST_F(ModuleScriptsTest, TextLinesTabsAndLeadingEmptyLines) {
   for (const Case& c : cases)
     EXPECT_EQ(Read(std::string("Programmability/View/") + c.name + ".sql"), "Use [Shop]\r\nGO\r\n" + c.body) << c.name;
   EXPECT_EQ(Read("Programmability/View/NoText.sql"), "Use [Shop]\r\nGO\r\n");
+  EXPECT_EQ(ShortfallCount(SaveShortfall::kModuleTextsNotFound), 1);  // the end message tells it
   std::vector<std::string> lines = Lines("View.bat");
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[2], "cd View");
-  EXPECT_EQ(lines[3], "sqlcmd -S localhost -i \"Leading.sql\"");
-  EXPECT_EQ(lines[8], "sqlcmd -S localhost -i \"NoText.sql\"");
+  EXPECT_EQ(lines[3], g_SqlCmdPrefix.ToUtf8() + "\"Leading.sql\"");
+  EXPECT_EQ(lines[8], g_SqlCmdPrefix.ToUtf8() + "\"NoText.sql\"");
 }
 
 TEST_F(ModuleScriptsTest, KindsGoToTheirFoldersAndBatchFiles) {
@@ -67,8 +69,8 @@ TEST_F(ModuleScriptsTest, KindsGoToTheirFoldersAndBatchFiles) {
   EXPECT_TRUE(Exists("Programmability/Function/fn_Inline.sql"));
   EXPECT_TRUE(Exists("Programmability/Triggers/tr_T.sql"));
   EXPECT_TRUE(Exists("Programmability/Procedure/_CON.sql"));
-  EXPECT_EQ(Lines("Functions.bat")[3], "sqlcmd -S localhost -i \"fn Scalar.sql\"");
-  EXPECT_EQ(Lines("Procedure.bat")[4], "sqlcmd -S localhost -i \"_CON.sql\"");
+  EXPECT_EQ(Lines("Functions.bat")[3], g_SqlCmdPrefix.ToUtf8() + "\"fn Scalar.sql\"");
+  EXPECT_EQ(Lines("Procedure.bat")[4], g_SqlCmdPrefix.ToUtf8() + "\"_CON.sql\"");
   EXPECT_EQ(Lines("Triggers.bat").size(), 5u);
   // Procedures of a whole-database saving count without moving the overall bar.
   EXPECT_EQ(m_sink.Of(kBarOverall), (std::vector<std::string>{"28", "42", "57", "71"}));
@@ -98,7 +100,7 @@ TEST_F(ModuleScriptsTest, ScriptThatCannotBeCreatedStillCountsAndGetsItsBatchLin
   g_ObjectsTotal = 1;
   m_writer.SaveProgrammability();
   EXPECT_EQ(g_ObjectsDone, 1);
-  EXPECT_EQ(Lines("View.bat")[3], "sqlcmd -S localhost -i \"Lost.sql\"");
+  EXPECT_EQ(Lines("View.bat")[3], g_SqlCmdPrefix.ToUtf8() + "\"Lost.sql\"");
   EXPECT_EQ(m_sink.Of(kLabelRecords).size(), 0u);  // no object step for a script not written
 }
 }  // namespace

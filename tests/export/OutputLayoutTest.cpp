@@ -5,12 +5,14 @@
 #include "export/SaveFailures.h"
 #include "export/SaveSelection.h"
 #include "export/SavingWriter.h"
+#include "export/SqlText.h"
+#include "platform/CodePage.h"
 #include "platform/TextFileWriter.h"
 #include "reader/MdfRepair.h"
 #include "tests/export/ExportTestSupport.h"
 
 namespace {
-const std::string kPrefix = "sqlcmd -S localhost -i ";
+const std::string kPrefix = "sqlcmd -S localhost -f " + std::to_string(GetAnsiCodePage()) + " -I -i ";
 
 class OutputLayoutTest : public ExportTest {};
 
@@ -48,12 +50,45 @@ TEST_F(OutputLayoutTest, ImportBatchHasItsTwentySevenLines) {
   EXPECT_EQ(lines[0], "echo OFF");
   EXPECT_EQ(lines[1], "echo:");
   EXPECT_EQ(lines[2], kPrefix + "CreateDatabase.sql");
-  EXPECT_EQ(lines[3], "CALL Tables_Create");
-  EXPECT_EQ(lines[15], "CALL Tables_Data");
-  EXPECT_EQ(lines[17], "CALL Procedure");
+  // The foreign keys come after the data, so that no row waits for a parent row inserted later.
+  const char* const calls[] = {"CALL Tables_Create", "CALL PrimaryKey",   "CALL Indexes",   "CALL UniqueKey",
+                               "CALL Constraints",   "CALL Tables_Data",  "CALL ForeignKey", "CALL Procedure"};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(lines[3 + 2 * i], calls[i]) << i;
+    if (i < 7) {
+      EXPECT_EQ(lines[4 + 2 * i], "CD..") << i;
+    }
+  }
   for (int i : {18, 19, 21, 22, 24, 25}) EXPECT_EQ(lines[i], "CD..") << i;
   EXPECT_EQ(lines[20], "CALL Functions");
   EXPECT_EQ(lines[26], "CALL Triggers");
+}
+
+// The scripts name the database by the last element of a stored path, without its extension: the
+// server builds the data file's path from the name. A plain name stays as stored.
+TEST_F(OutputLayoutTest, DatabaseNamedByAPathIsCreatedByItsFileName) {
+  const struct {
+    const char16_t* stored;
+    const char* scripts;
+  } cases[] = {
+      {u"C:\\DBS\\NORTHWND.MDF", "NORTHWND"},
+      {u"E:\\GITPROJECTS\\NERDDINNER70027\\NERDDINNER\\APP_DATA\\NERDDINNER.MD", "NERDDINNER"},
+      {u"/srv/data/shop.mdf", "shop"},
+      {u"D:shop.v2.mdf", "shop.v2"},
+      {u"C:\\DBS\\", "DBS"},
+      {u"My.Db", "My.Db"},
+      {u"Plain]Name", "Plain]Name"},
+  };
+  for (const auto& c : cases) {
+    g_DbName = CString(c.stored);
+    EXPECT_EQ(ScriptDatabaseName().ToUtf8(), c.scripts) << c.scripts;
+  }
+  g_DbName = CString(u"C:\\DBS\\NORTHWND.MDF");
+  StartSaving();
+  WriteBatchFiles();
+  EXPECT_EQ(Read("CreateDatabase.sql"), "USE master\r\nCreate Database [NORTHWND]\r\n");
+  EXPECT_EQ(Read("UniqueKey/UniqueKeys.sql"), "Use [NORTHWND]\r\n");
+  EXPECT_EQ(g_DbName, CString(u"C:\\DBS\\NORTHWND.MDF"));  // the tree and grid keep the stored name
 }
 
 TEST_F(OutputLayoutTest, SecondSavingDoublesBatchLinesAndReplacesScripts) {
@@ -89,6 +124,40 @@ TEST_F(OutputLayoutTest, MissingOutputFolderIsCountedNotReportedAsSuccess) {
   EXPECT_GE(SaveFailureCount(), 5 + 1 + 10);
   EXPECT_NE(SavingOutcomeMessage(), CString("Saving Completed Successfully."));
   ResetSaveFailures();
+  EXPECT_EQ(SavingOutcomeMessage(), CString("Saving Completed Successfully."));
+}
+}  // namespace
+
+namespace {
+// The end message: one clause per count that is not 0, files first; success only when all are 0.
+TEST(SavingOutcomeMessage, TellsEachCountThatIsNotZero) {
+  struct Case {
+    int files, tablesShort, values, modules, checks;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0, "Saving Completed Successfully."},
+      {2, 0, 0, 0, 0, "Saving Completed, but 2 file(s) could not be written completely."},
+      {0, 0, 5, 0, 0, "Saving Completed, but 5 value(s) were not saved."},
+      {0, 3, 0, 1, 0, "Saving Completed, but 3 table(s) have fewer rows than their row count and 1 module text(s) were not found."},
+      {1, 11, 4, 8, 6,
+       "Saving Completed, but 1 file(s) could not be written completely, 11 table(s) have fewer rows than their row "
+       "count, 4 value(s) were not saved, 8 module text(s) were not found and 6 check constraint(s) were left out."},
+  };
+  for (const Case& c : cases) {
+    ResetSaveFailures();
+    for (int i = 0; i < c.files; ++i) {
+      NoteSaveFailure(CString::Format("f%d", i));
+      NoteSaveFailure(CString::Format("f%d", i));  // a file is counted once
+    }
+    NoteShortfall(SaveShortfall::kTablesShort, c.tablesShort);
+    for (int i = 0; i < c.values; ++i) NoteShortfall(SaveShortfall::kValuesNotSaved);
+    NoteShortfall(SaveShortfall::kModuleTextsNotFound, c.modules);
+    NoteShortfall(SaveShortfall::kChecksLeftOut, c.checks);
+    EXPECT_EQ(SavingOutcomeMessage().ToUtf8(), c.message);
+  }
+  ResetSaveFailures();
+  EXPECT_EQ(ShortfallCount(SaveShortfall::kValuesNotSaved), 0);
   EXPECT_EQ(SavingOutcomeMessage(), CString("Saving Completed Successfully."));
 }
 }  // namespace

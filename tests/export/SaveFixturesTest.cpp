@@ -21,6 +21,7 @@
 #include "platform/CodePage.h"
 #include "platform/TextFileWriter.h"
 #include "tests/export/ExportTestSupport.h"
+#include "tests/export/ReplayImport.h"
 #include "tests/reader/CatalogueTestSupport.h"
 #include "tests/support/Fixtures.h"
 #include "tests/reader/ReferenceJson.h"
@@ -116,42 +117,6 @@ std::vector<std::string> Statements(const std::string& text) {
   return out;
 }
 
-// Replays Import.bat the way cmd runs it, for the commands the batch files use: echo, cd into a folder
-// and CD.. (the directory stays changed after a CALL returns), CALL of a batch file of the current
-// directory, and sqlcmd lines, whose script must exist in the current directory. Returns the scripts
-// run, relative to the output folder, in order; a missing batch file or script is added as "MISSING ...".
-struct Replay {
-  std::vector<std::string> scripts;
-  std::string finalDir;
-};
-
-void ReplayBatch(const fs::path& root, fs::path& cwd, const std::string& batch, Replay& out, int depth = 0) {
-  if (depth > 4) return;
-  fs::path file = cwd / (batch + ".bat");
-  if (!fs::exists(file)) {
-    out.scripts.push_back("MISSING " + fs::relative(file, root).generic_string());
-    return;
-  }
-  for (std::string line : SplitCrLf(ReadWholeFile(file.string()))) {
-    if (line.empty() || line.compare(0, 4, "echo") == 0) continue;
-    if (line == "CD..") {
-      cwd = cwd.parent_path();
-    } else if (line.compare(0, 3, "cd ") == 0) {
-      cwd /= line.substr(3);
-    } else if (line.compare(0, 5, "CALL ") == 0) {
-      ReplayBatch(root, cwd, line.substr(5), out, depth + 1);
-    } else if (line.compare(0, 23, "sqlcmd -S localhost -i ") == 0) {
-      std::string script = line.substr(23);
-      if (script.size() >= 2 && script.front() == '"' && script.back() == '"') script = script.substr(1, script.size() - 2);
-      fs::path path = cwd / script;
-      out.scripts.push_back((fs::exists(path) ? "" : "MISSING ") + fs::relative(path, root).generic_string());
-    } else {
-      out.scripts.push_back("UNKNOWN " + line);
-    }
-  }
-  out.finalDir = fs::relative(cwd, root).generic_string();
-}
-
 struct ParserReport {
   bool ran = false;
   JsonValue result;
@@ -214,7 +179,12 @@ class SaveFixture : public testing::TestWithParam<std::string> {
 TEST_P(SaveFixture, WholeDatabase) {
   ASSERT_EQ(Save(), SavingOutcome::kFinished);
   EXPECT_EQ(SaveFailureCount(), 0);
-  EXPECT_EQ(SavingOutcomeMessage(), CString("Saving Completed Successfully."));
+  // Every row and module text is there; the text and image values are not, and the end message says so.
+  EXPECT_EQ(ShortfallCount(SaveShortfall::kTablesShort), 0);
+  EXPECT_EQ(ShortfallCount(SaveShortfall::kModuleTextsNotFound), 0);
+  EXPECT_GT(ShortfallCount(SaveShortfall::kValuesNotSaved), 0);
+  EXPECT_EQ(SavingOutcomeMessage(), CString::Format("Saving Completed, but %d value(s) were not saved.",
+                                                    ShortfallCount(SaveShortfall::kValuesNotSaved)));
 
   // The folder tree: the fixed files, two scripts per table, one script per module in its kind's folder.
   std::set<std::string> expectedFiles = {
@@ -235,7 +205,7 @@ TEST_P(SaveFixture, WholeDatabase) {
                                                                         : "View";
     std::string batch = folder == "Function" ? "Functions" : folder;
     expectedFiles.insert("Programmability/" + folder + "/" + m["name"].text + ".sql");
-    modulesByBatch[batch].push_back("sqlcmd -S localhost -i \"" + m["name"].text + ".sql\"");
+    modulesByBatch[batch].push_back(g_SqlCmdPrefix.ToUtf8() + "\"" + m["name"].text + ".sql\"");
   }
   std::set<std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(m_dir))
@@ -245,7 +215,7 @@ TEST_P(SaveFixture, WholeDatabase) {
   // The batch files.
   std::vector<std::string> import = Lines("Import.bat");
   ASSERT_EQ(import.size(), 28u);
-  EXPECT_EQ(import[2], "sqlcmd -S localhost -i CreateDatabase.sql");
+  EXPECT_EQ(import[2], g_SqlCmdPrefix.ToUtf8() + "CreateDatabase.sql");
   EXPECT_EQ(import[20], "CALL Functions");
   for (const char* batch : {"Procedure", "Functions", "Triggers", "View"}) {
     std::vector<std::string> lines = Lines(std::string(batch) + ".bat");
@@ -260,7 +230,9 @@ TEST_P(SaveFixture, WholeDatabase) {
   EXPECT_EQ(Lines("Tables_Create.bat").size(), m_expected["tables"].items.size() + 3);
 
   // Tables: the Create Table statement and the rows.
-  std::string dbLine = "Use [" + m_expected["dbName"].text + "]";
+  // The stored name is a file path; the scripts use its file name.
+  const std::string stored = m_expected["dbName"].text;
+  std::string dbLine = "Use [" + stored.substr(stored.rfind('\\') + 1, stored.rfind('.') - stored.rfind('\\') - 1) + "]";
   int64_t rows = 0;
   std::vector<std::string> differences;
   for (const JsonValue& t : m_expected["tables"].items) {
@@ -273,14 +245,16 @@ TEST_P(SaveFixture, WholeDatabase) {
     EXPECT_EQ(create[1], statement + ")");
 
     std::vector<std::string> data = Statements(Read("Tables_Data/" + TableForm(name) + "_Data.sql"));
-    EXPECT_EQ(data.front(), dbLine);
-    EXPECT_EQ(static_cast<long long>(data.size()) - 2, t["rowCount"].AsInt()) << name;
+    ASSERT_GE(data.size(), 3u) << name;
+    EXPECT_EQ(data[0], dbLine);
+    EXPECT_EQ(data[1], "Set DateFormat mdy");  // the Inserts' datetime literals are month first
+    EXPECT_EQ(static_cast<long long>(data.size()) - 3, t["rowCount"].AsInt()) << name;
     rows += t["rowCount"].AsInt();
     const std::string head = "Insert into [" + name + "] Values(";
-    for (size_t r = 0; r < t["firstRowsTruth"].items.size() && r + 1 < data.size(); ++r) {
-      std::vector<std::string> values = InsertValues(WithUtf8(data[r + 1]), head);
+    for (size_t r = 0; r < t["firstRowsTruth"].items.size() && r + 2 < data.size(); ++r) {
+      std::vector<std::string> values = InsertValues(WithUtf8(data[r + 2]), head);
       const JsonValue& truth = t["firstRowsTruth"].items[r];
-      ASSERT_EQ(values.size(), t["columns"].items.size()) << data[r + 1];
+      ASSERT_EQ(values.size(), t["columns"].items.size()) << data[r + 2];
       for (size_t c = 0; c < values.size(); ++c) {
         const JsonValue& column = t["columns"].items[c];
         const JsonValue& want = truth[column["name"].text];
@@ -363,15 +337,18 @@ TEST_P(SaveFixture, WholeDatabase) {
 
 TEST_P(SaveFixture, ImportBatchRunsEveryScriptOnceInReplayOrder) {
   ASSERT_EQ(Save(), SavingOutcome::kFinished);
-  fs::path root = fs::u8path(m_dir), cwd = root;
-  Replay replay;
-  ReplayBatch(root, cwd, "Import", replay);
+  fs::path root = fs::u8path(m_dir);
+  ImportReplay replay = ReplayImportBatch(m_dir, nullptr);
   // The CD.. lines climb back after each CALL; only the last one, Triggers, is not followed by any.
-  EXPECT_EQ(fs::relative(cwd, root).generic_string(), "Programmability/Triggers");
+  EXPECT_EQ(replay.finalDir, "Programmability/Triggers");
+  // The foreign keys after the data: a row never waits for a parent row that comes later.
   std::vector<std::string> expectedOrder = {"CreateDatabase.sql", "Tables_Create/", "PrimaryKey/", "Indexes/",
-                                            "ForeignKey/", "UniqueKey/", "Constraints/", "Tables_Data/",
+                                            "UniqueKey/", "Constraints/", "Tables_Data/", "ForeignKey/",
                                             "Programmability/Procedure/", "Programmability/Function/",
                                             "Programmability/View/", "Programmability/Triggers/"};
+  // Every command line reads its script in the ANSI code page it was written in, quoted identifiers on.
+  for (const std::string& line : replay.commandLines)
+    EXPECT_EQ(line.compare(0, g_SqlCmdPrefix.GetLength(), g_SqlCmdPrefix.ToUtf8()), 0) << line;
   size_t stage = 0;
   std::set<std::string> run;
   for (const std::string& script : replay.scripts) {
@@ -430,8 +407,8 @@ TEST_P(SaveFixture, CheckedCaptions) {
   EXPECT_EQ(filesIn("Programmability/Procedure"), std::vector<std::string>{procedure + ".sql"});
   EXPECT_TRUE(filesIn("Programmability/View").empty());
   EXPECT_EQ(Lines("Procedure.bat"), (std::vector<std::string>{"echo OFF. ", "cd Programmability", "cd Procedure",
-                                                               "sqlcmd -S localhost -i \"" + procedure + ".sql\"", ""}));
-  EXPECT_EQ(static_cast<long long>(Statements(Read("Tables_Data/" + TableForm(name) + "_Data.sql")).size()) - 2,
+                                                               g_SqlCmdPrefix.ToUtf8() + "\"" + procedure + ".sql\"", ""}));
+  EXPECT_EQ(static_cast<long long>(Statements(Read("Tables_Data/" + TableForm(name) + "_Data.sql")).size()) - 3,
             table["rowCount"].AsInt());
   // Keys and constraints of that table only.
   for (const char* script : {"PrimaryKey/PrimaryKeys.sql", "Indexes/Indexes.sql", "ForeignKey/ForeignKeys.sql",
@@ -490,7 +467,7 @@ TEST(SaveEveryFixture, CompletesWithoutLosingFiles) {
     if (g_Is2000) {
       EXPECT_EQ(writer.InsertsWritten(), 0) << name;
       for (const auto& e : fs::directory_iterator(dir + "/Tables_Data"))
-        EXPECT_EQ(SplitCrLf(ReadWholeFile(e.path().string())).size(), 2u) << e.path();
+        EXPECT_EQ(SplitCrLf(ReadWholeFile(e.path().string())).size(), 3u) << e.path();  // database, date format
       EXPECT_EQ(SplitCrLf(ReadWholeFile(dir + "/ForeignKey/ForeignKeys.sql")).size(), 2u) << name;
     }
     fs::remove_all(dir);

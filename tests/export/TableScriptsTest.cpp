@@ -54,11 +54,12 @@ TEST_F(TableScriptsTest, ColumnTypesSizesAndNullability) {
   expected += ",[same] int Not Null)";
   EXPECT_EQ(Lines("Tables_Create/Order_Details_Create.sql"),
             (std::vector<std::string>{"Use [Shop]", expected, ""}));
-  EXPECT_EQ(Read("Tables_Data/Order_Details_Data.sql"), "Use [Shop]\r\n");  // row count 0: no data
+  // Row count 0: no data; the date format line stands in every data script.
+  EXPECT_EQ(Read("Tables_Data/Order_Details_Data.sql"), "Use [Shop]\r\nSet DateFormat mdy\r\n");
   EXPECT_EQ(Read("Tables_Create.bat"),
-            "echo OFF. \r\ncd Tables_Create\r\nsqlcmd -S localhost -i \"Order_Details_Create.sql\"\r\n");
+            "echo OFF. \r\ncd Tables_Create\r\n" + g_SqlCmdPrefix.ToUtf8() + "\"Order_Details_Create.sql\"\r\n");
   EXPECT_EQ(Read("Tables_Data.bat"),
-            "echo OFF. \r\ncd Tables_Data\r\nsqlcmd -S localhost -i \"Order_Details_Data.sql\"\r\n");
+            "echo OFF. \r\ncd Tables_Data\r\n" + g_SqlCmdPrefix.ToUtf8() + "\"Order_Details_Data.sql\"\r\n");
 }
 
 TEST_F(TableScriptsTest, EmptyTableAndLineBreakInAName) {
@@ -82,7 +83,7 @@ TEST_F(TableScriptsTest, NamesNeverLeaveTheFolderOrTheBatchQuotes) {
   const char* files[] = {".._Create.sql", ".._x_Create.sql", "a__&_del__.__&___Create.sql",
                          "_PATH__Create.sql", "a__rd__s__q_C___Create.sql", "CON_Create.sql", "_NUL.txt_Create.sql"};
   for (size_t i = 0; i < std::size(files); ++i) {
-    EXPECT_EQ(lines[2 + i], std::string("sqlcmd -S localhost -i \"") + files[i] + "\"");
+    EXPECT_EQ(lines[2 + i], g_SqlCmdPrefix.ToUtf8() + "\"" + files[i] + "\"");
     EXPECT_TRUE(Exists(std::string("Tables_Create/") + files[i])) << files[i];
   }
 }

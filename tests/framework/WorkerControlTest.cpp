@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "framework/WorkerControl.h"
+#include "platform/Pause.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -87,5 +88,35 @@ TEST(WorkerControl, ReleaseBeforeTheSafePointCancelsTheHoldAndResetClearsAnEnd) 
   control.Reset();
   EXPECT_NO_THROW(WorkerSafePoint());
   SetCurrentWorkerControl(nullptr);
+}
+// A long fixed pause (the end of an analysis) is no blind spot: a hold and an end both answer within
+// a pacing step, not when the pause is over.
+TEST(WorkerControl, LongPauseAnswersAHoldAndAnEndWithinAStep) {
+  SetPacing(true);
+  CWorkerControl control;
+  std::atomic<bool> ended{false}, finished{false};
+  std::thread worker([&] {
+    SetCurrentWorkerControl(&control);
+    try {
+      PauseAtSafePoints(3000);
+      finished = true;
+    } catch (const CWorkerEnded&) {
+      ended = true;
+    }
+    SetCurrentWorkerControl(nullptr);
+  });
+  std::this_thread::sleep_for(200ms);
+  const auto asked = std::chrono::steady_clock::now();
+  control.RequestHold();
+  ASSERT_TRUE(CountingWorker::WaitFor([&] { return control.IsHeld(); }));
+  const auto held = std::chrono::steady_clock::now();
+  control.RequestEnd();
+  worker.join();
+  const auto gone = std::chrono::steady_clock::now();
+  SetPacing(false);
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(finished);
+  EXPECT_LT(held - asked, std::chrono::milliseconds(10 * kPacingStepMs));  // far below the 3 s
+  EXPECT_LT(gone - held, std::chrono::milliseconds(10 * kPacingStepMs));
 }
 }  // namespace

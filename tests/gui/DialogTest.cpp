@@ -51,6 +51,38 @@ TEST(Dialog, ModalDialogBindsItsControlsAndEndsWithTheButtonPressed) {
   }
 }
 
+// A window centred on its owner: the same centre, unless that would put it outside the work area.
+TEST(Dialog, CenterWindowPutsTheWindowOnItsOwnersCentreInsideTheWorkArea) {
+  RECT work;
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  struct Case {
+    RECT owner;
+    const char* what;
+  };
+  const Case cases[] = {{{120, 90, 820, 590}, "owner in the middle"},
+                        {{work.right - 150, work.top + 20, work.right + 450, work.top + 420}, "owner past the right edge"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND owner = ::CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, c.owner.left, c.owner.top,
+                                   c.owner.right - c.owner.left, c.owner.bottom - c.owner.top, nullptr, nullptr, nullptr, nullptr);
+    HWND owned = ::CreateWindowExW(0, L"STATIC", L"owned", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, owner, nullptr, nullptr, nullptr);
+    CWnd window;
+    window.Attach(owned);
+    window.CenterWindow();
+    RECT r;
+    ::GetWindowRect(owned, &r);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(r.bottom - r.top, 200);
+    const int centreX = (c.owner.left + c.owner.right) / 2, centreY = (c.owner.top + c.owner.bottom) / 2;
+    EXPECT_EQ((r.top + r.bottom) / 2, centreY);
+    if (c.owner.right <= work.right) EXPECT_EQ((r.left + r.right) / 2, centreX);
+    else EXPECT_EQ(r.right, work.right);  // pushed back inside
+    window.Detach();
+    ::DestroyWindow(owned);
+    ::DestroyWindow(owner);
+  }
+}
+
 TEST(Dialog, MissingTemplateFails) {
   CDialog dialog(4242, static_cast<HWND>(nullptr));
   EXPECT_EQ(dialog.DoModal(), -1);

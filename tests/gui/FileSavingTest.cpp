@@ -153,12 +153,20 @@ class FileSavingDialog : public ::testing::Test {
     fs::remove_all(fs::u8path(m_dir), ignored);
   }
 
-  void Open() {
-    m_ui = std::thread([this] {
-      CFileSaving dialog;
+  // ownerRect: when given, the dialog is owned by a window there (made on the dialog's thread), as
+  // the main window owns it.
+  void Open(const RECT* ownerRect = nullptr) {
+    m_ui = std::thread([this, ownerRect] {
+      CWnd owner;
+      if (ownerRect)
+        owner.Attach(::CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, ownerRect->left, ownerRect->top,
+                                       ownerRect->right - ownerRect->left, ownerRect->bottom - ownerRect->top,
+                                       nullptr, nullptr, nullptr, nullptr));
+      CFileSaving dialog(ownerRect ? &owner : nullptr);
       m_dialog = &dialog;
       m_result = dialog.DoModal();
       m_dialog = nullptr;
+      if (ownerRect) ::DestroyWindow(owner.Detach());
     });
     ASSERT_TRUE(WaitFor([this] {
       m_hWnd = ::FindWindowW(L"#32770", g_WindowTitle);
@@ -235,6 +243,27 @@ TEST_F(FileSavingDialog, WritesWhatTheWindowlessSavingWritesAndClosesItselfWhenD
   EXPECT_EQ(g_pSavingThread, nullptr);
   EXPECT_EQ(SaveFailureCount(), 0);
   EXPECT_EQ(ReadTree(m_dir), s_reference);
+}
+
+TEST_F(FileSavingDialog, OpensCentredOnItsOwnerWithThreeLinesForThePath) {
+  const RECT owner = {40, 30, 1140, 930};
+  Open(&owner);
+  RECT r;
+  ::GetWindowRect(m_hWnd, &r);
+  EXPECT_NEAR((r.left + r.right) / 2, (owner.left + owner.right) / 2, 1);
+  EXPECT_NEAR((r.top + r.bottom) / 2, (owner.top + owner.bottom) / 2, 1);
+  // The path label holds three whole lines of its font (a long path's display form needs them).
+  HWND label = Item(kLabelSavedPath);
+  HDC dc = ::GetDC(label);
+  HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics;
+  ::GetTextMetricsW(dc, &metrics);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(label, dc);
+  RECT client;
+  ::GetClientRect(label, &client);
+  EXPECT_GE(client.bottom, 3 * metrics.tmHeight);
+  EXPECT_EQ(WaitClosed(), IDOK);
 }
 
 TEST_F(FileSavingDialog, LabelsAndBarsMoveWhileTheWorkerWrites) {

@@ -107,17 +107,15 @@ class LeftViewTest : public ::testing::Test {
     g_AnalysisRunning = 1;
     g_StartFromDialog = 1;
     bool started = false;
+    // The reader's messages open on this thread (the frame shows them): answered from another one.
+    MessageBoxAnswerer answerer;
     ASSERT_TRUE(PumpUntil([&] {
-      if (HWND box = ::FindWindowW(L"#32770", nullptr)) {
-        if (box != m_lastBox) m_messageBoxes++;
-        m_lastBox = box;
-        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-      }
       if (g_pViewAnalysisThread) started = true;
       return started && !g_pViewAnalysisThread;
     }, 30000));
     g_StartFromDialog = 0;
-    PumpFor(20);
+    PumpFor(200);
+    m_messageBoxes += answerer.Count();
   }
 
   CTreeCtrl& Tree() { return m_view->GetTreeCtrl(); }
@@ -211,7 +209,6 @@ class LeftViewTest : public ::testing::Test {
   CMainFrame* m_frame = nullptr;
   CLeftView* m_view = nullptr;
   int m_messageBoxes = 0;
-  HWND m_lastBox = nullptr;
 };
 
 TEST_F(LeftViewTest, StartupAnalysisFillsTheTreeOfARealFile) {

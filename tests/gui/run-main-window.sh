@@ -15,8 +15,13 @@ wine "$exe" >/dev/null 2>&1 &
 program=$!
 wine "$driver" check
 result=$?
+# The picture itself must be of the screen and not of one colour (the driver compared its pixels).
 if command -v import >/dev/null; then
-  import -window root "$artifacts/main-window.png" && echo "screenshot: $artifacts/main-window.png"
+  import -window root "$artifacts/main-window.png"
+  read -r w h colours < <(identify -format '%w %h %k' "$artifacts/main-window.png" 2>/dev/null)
+  if [ "${w:-0}" -ge 1024 ] && [ "${h:-0}" -ge 768 ] && [ "${colours:-0}" -gt 16 ]; then
+    echo "screenshot: $artifacts/main-window.png (${w}x${h}, $colours colours)"
+  else echo "FAIL screenshot is ${w:-?}x${h:-?} with ${colours:-?} colours"; result=1; fi
 fi
 wine "$driver" close || result=1
 # Wine's loader of the program ends shortly after the program; end it if it has not after 10 s.

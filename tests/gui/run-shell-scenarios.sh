@@ -24,6 +24,18 @@ pids=()
 start_copy() { wine "$exe" >/dev/null 2>&1 & pids+=($!); }
 result=0
 step() { wine "$driver" "$@" || result=1; }
+# Pictures of the screen for the report (build/artifacts): each must be of the screen's size and show
+# more than a few colours.
+artifacts=$(cd "$(dirname "$0")/../.." && pwd)/build/artifacts
+shot() {
+  mkdir -p "$artifacts"
+  if ! command -v import >/dev/null; then echo "FAIL no import to take $1"; result=1; return; fi
+  import -window root "$artifacts/$1"
+  read -r w h colours < <(identify -format '%w %h %k' "$artifacts/$1" 2>/dev/null)
+  if [ "${w:-0}" -ge 1024 ] && [ "${h:-0}" -ge 768 ] && [ "${colours:-0}" -gt 16 ]; then
+    echo "ok   picture $artifacts/$1 (${w}x${h}, $colours colours)"
+  else echo "FAIL picture $1 is ${w:-?}x${h:-?} with ${colours:-?} colours"; result=1; fi
+}
 
 # Waits up to $2 seconds for pid $1 to end; its exit code in $ended_code, 124 when it did not end.
 wait_end() {
@@ -36,6 +48,7 @@ start_copy
 case $group in
   startup_and_exit)
     step startup-cancel
+    step about-centred
     step exit-no ;;
   startup_open)
     step startup-open "$accepted" ;;
@@ -49,6 +62,22 @@ case $group in
     step exit-abort "$accepted" ;;
   record_stop)  # leaves a record load running: the closing Exit below ends it
     step record-stop "$long_table" ;;
+  end_pauses)
+    step startup-cancel
+    step stop-at-end "$accepted"
+    step exit-at-end "$accepted" ;;
+  docking)
+    step startup-cancel
+    step dock left
+    shot toolbar-docked-left.png
+    step dock bottom
+    step dock right
+    step dock top ;;
+  prompts)
+    step startup-cancel
+    step prompt-toolbar
+    shot status-prompt.png
+    step prompt-leave ;;
   refused_file)
     step startup-cancel
     step refused "$refused" ;;

@@ -2,12 +2,20 @@
 // tables' own pages, and surviving damaged and truncated files (run under the sanitizers too).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <random>
 #include <cstring>
 #include <set>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "framework/WorkerControl.h"
 #include "reader/Bytes.h"
 #include "reader/DefinitionText.h"
 #include "reader/MdfRepair.h"
@@ -213,21 +221,40 @@ TEST(Analysis, TruncatedFilesAreAnalysedWithoutACrash) {
   }
 }
 
-// A page number that no positioning accepts raises the file exception in the middle of the analysis:
-// the analysis still ends with the display stopped and hidden and tells the user.
+#ifndef _WIN32
+// A read that fails part-way through raises the file exception in the middle of the analysis (here the
+// file's descriptor is made a folder's while the analysis waits at its first safe point): the analysis
+// still ends with the display stopped and hidden and tells the user.
 TEST(Analysis, AFileErrorDuringTheAnalysisEndsItCleanlyWithAMessage) {
-  const std::string path = CopyFixture("v539-pubs", "fileerror");
-  std::string bytes = ReadWholeFile(path);
-  const uint32_t negative = 0xFFFFFFF0u;
-  std::memcpy(&bytes[10 * 8192 + 142], &negative, 4);  // sysobjects' first single page
-  ASSERT_NO_FATAL_FAILURE(WriteFileBytes(path, bytes));
+  SetPacing(false);
+  ResetAsOpenDoes();
+  ASSERT_TRUE(OpenDataFile(MdfPath("v655-pubs")));
+  CWorkerControl control;
+  control.RequestHold();
   RecordingSink sink;
-  ASSERT_TRUE(AnalyseFile(path, sink));
-  EXPECT_TRUE(g_Is2000);
+  g_AnalysisRunning = 1;
+  std::thread worker([&] {
+    SetCurrentWorkerControl(&control);
+    CMdf_Repair reader;
+    reader.SetHost(&sink);
+    reader.CheckFileVersion();
+    SetCurrentWorkerControl(nullptr);
+  });
+  for (int i = 0; i < 5000 && !control.IsHeld(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(control.IsHeld());
+  const int folder = ::open(MakeTempDir("notafile").c_str(), O_RDONLY);
+  ASSERT_GE(folder, 0);
+  ASSERT_GE(::dup2(folder, static_cast<int>(g_MdfFile.m_hFile)), 0);
+  ::close(folder);
+  control.Release();
+  worker.join();
+  EXPECT_TRUE(g_Is2008);
   ExpectAnalysisEndedNormally(sink);
   EXPECT_EQ(sink.calls, (std::vector<std::string>{"show", "pos 0", "start timer", "stop timer", "pos 100", "hide"}));
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_NE(sink.messages[0].find("could not be read"), std::string::npos);
+  ResetAsOpenDoes();
 }
+#endif
 
 }  // namespace

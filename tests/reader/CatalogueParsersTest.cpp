@@ -249,14 +249,15 @@ TEST_F(ParserTest, DefinitionTextIsReadAfterTheTornPageRepairAndStaysInItsPage) 
   EXPECT_EQ(ReadDefinitionBytes(50 * 8192 + 200, 10), std::string()) << "past the end of the file";
 }
 
-TEST_F(ParserTest, HeapRowsGetOneEntryPerAllocationUnitOfTheTablesRowset) {
-  SyntheticFile file(4);
-  auto rowset = [](uint64_t id, int32_t table, uint32_t rows) {
+TEST_F(ParserTest, HeapRowsGetOneEntryPerAllocationUnitOfTheRowsetTheirIndexRowNames) {
+  SyntheticFile file(5);
+  auto rowset = [](uint64_t id, int32_t table, int32_t indexId, uint32_t rows) {
     Bytes r(40, 0);
     r[0] = 0x10;
     Put32(r, 4, static_cast<uint32_t>(id));
     Put32(r, 8, static_cast<uint32_t>(id >> 32));
     Put32(r, 13, static_cast<uint32_t>(table));
+    Put32(r, 17, static_cast<uint32_t>(indexId));
     Put32(r, 31, rows);
     return r;
   };
@@ -274,40 +275,50 @@ TEST_F(ParserTest, HeapRowsGetOneEntryPerAllocationUnitOfTheTablesRowset) {
     Put16(r, 43, 1);
     return r;
   };
-  auto index = [](int32_t table, int16_t id, uint8_t status, const std::u16string& name, bool filler = false) {
+  auto index = [](int32_t table, int16_t id, uint8_t status, const std::u16string& name, uint64_t rowsetId,
+                  bool filler = false) {
     Bytes r(47, 0);
     r[0] = 0x30;
     Put32(r, 4, static_cast<uint32_t>(table));
     Put32(r, 8, static_cast<uint16_t>(id));
     r[12] = status;
+    Put32(r, 31, static_cast<uint32_t>(rowsetId));
+    Put32(r, 35, static_cast<uint32_t>(rowsetId >> 32));
     Put16(r, 45, filler ? 0x2121 : static_cast<uint16_t>(47 + 2 * name.size()));
     PutName(r, 47, name);
     return r;
   };
-  // Ids hold the object id in their bytes 2 to 5, as SQL Server makes them.
-  const uint64_t rs = 0x72ull << 16, other = 0x73ull << 16;
-  DataPage(file.Page(1), 5, 0).AddRecord(rowset(rs, 100, 7)).AddRecord(rowset(other, 100, 9));
-  Bytes ghost = unit(0x99ull << 16, 1, rs, 1, 1);
+  // Ids hold the object id in their bytes 2 to 5, as SQL Server makes them. Table 100's heap has two
+  // partitions (7 and 5 rows); its index 3, stored before the heap and last, is filtered (2 rows).
+  const uint64_t heap = 0x72ull << 16, heap2 = 0x74ull << 16, ux = 0x73ull << 16;
+  DataPage(file.Page(1), 5, 0)
+      .AddRecord(rowset(ux, 100, 3, 2))
+      .AddRecord(rowset(heap, 100, 0, 7))
+      .AddRecord(rowset(heap2, 100, 0, 5))
+      .AddRecord(rowset(ux, 100, 3, 2));
+  Bytes ghost = unit(0x99ull << 16, 1, heap, 1, 1);
   ghost[0] = 0x1C;
   DataPage(file.Page(2), 7, 0)
-      .AddRecord(unit(0x80ull << 16, 2, rs, 0, 0))
-      .AddRecord(unit(0x81ull << 16, 1, rs, 40, 41))
+      .AddRecord(unit(0x80ull << 16, 2, heap, 0, 0))
+      .AddRecord(unit(0x81ull << 16, 1, heap, 40, 41))
       .AddRecord(ghost)
-      .AddRecord(unit(0x82ull << 16, 1, other, 50, 51));
+      .AddRecord(unit(0x82ull << 16, 1, ux, 50, 51))
+      .AddRecord(unit(0x83ull << 16, 1, heap2, 60, 61));
   DataPage(file.Page(3), 54)
-      .AddRecord(index(100, 3, 11, u"UX"))
-      .AddRecord(index(100, 0, 0, u""))
-      .AddRecord(index(100, 4, 3, u"", true));
+      .AddRecord(index(100, 3, 11, u"UX", ux))
+      .AddRecord(index(100, 0, 0, u"", heap))
+      .AddRecord(index(100, 4, 3, u"", 0, true));
+  DataPage(file.Page(4), 54).AddRecord(index(100, 0, 0, u"", 0x5555ull << 16));
   Open(file);
   CMdf_Repair::ParseSysRowsetsPage(1);
   CMdf_Repair::ParseSysAllocUnitsPage(2);
-  ASSERT_EQ(g_AllocUnits.GetCount(), 3u) << "the ghost record is skipped";
+  ASSERT_EQ(g_AllocUnits.GetCount(), 4u) << "the ghost record is skipped";
   CMdf_Repair::ParseSysIndexesPage(3);
   ASSERT_EQ(g_AllIndexes.GetCount(), 3u);
-  const auto& ux = g_AllIndexes.GetAt(0);
-  EXPECT_EQ(ux.m_name, CString(u"UX"));
-  EXPECT_EQ(ux.m_status, 11);
-  EXPECT_EQ(ux.m_firstIamPage, 0);
+  const auto& uxEntry = g_AllIndexes.GetAt(0);
+  EXPECT_EQ(uxEntry.m_name, CString(u"UX"));
+  EXPECT_EQ(uxEntry.m_status, 11);
+  EXPECT_EQ(uxEntry.m_firstIamPage, 0);
   const auto& lob = g_AllIndexes.GetAt(1);
   const auto& inRow = g_AllIndexes.GetAt(2);
   EXPECT_EQ(lob.m_allocUnitType, 2);
@@ -315,13 +326,19 @@ TEST_F(ParserTest, HeapRowsGetOneEntryPerAllocationUnitOfTheTablesRowset) {
   EXPECT_EQ(inRow.m_firstPage, 40);
   EXPECT_EQ(inRow.m_firstIamPage, 41);
   EXPECT_EQ(inRow.m_allocUnitObjId, 0x81);
-  for (const auto& e : g_AllIndexes) EXPECT_EQ(e.m_rowCount, 9) << "the row count of the table's last rowset";
+  for (const auto& e : g_AllIndexes) EXPECT_EQ(e.m_rowCount, 12) << "the heap's rows over both partitions";
 
   // The table's entry that leads to its rows is the in-row unit of its heap, not its first entry.
   CMdf_Repair::CollectTableIndex(_SYSOBJECTS{CString(u"T"), 100, 0, CString(u"U ")});
   CMdf_Repair::CollectTableIndex(_SYSOBJECTS{CString(u"T"), 100, 0, CString(u"U ")});
   ASSERT_EQ(g_TableIndexes.GetCount(), 1u);
   EXPECT_EQ(g_TableIndexes.GetHead().m_allocUnitObjId, 0x81);
+
+  // A heap row whose rowset id names no rowset of its table takes the table's first heap rowset.
+  g_AllIndexes.RemoveAll();
+  CMdf_Repair::ParseSysIndexesPage(4);
+  ASSERT_EQ(g_AllIndexes.GetCount(), 2u);
+  EXPECT_EQ(g_AllIndexes.GetAt(1).m_allocUnitObjId, 0x81);
 }
 
 TEST_F(ParserTest, TableEntryFallsBackToTheHeapOrClusteredEntryThenToTheFirst) {

@@ -212,7 +212,7 @@ void Save(const std::string& dir, const std::vector<CString>& captions) {
   EXPECT_EQ(writer.RunSaving(nullptr), SavingOutcome::kFinished);
   // The final message follows the failures: success only when nothing was lost.
   const bool success = SavingOutcomeMessage() == CString("Saving Completed Successfully.");
-  EXPECT_EQ(success, SaveFailureCount() == 0) << SavingOutcomeMessage().ToUtf8();
+  EXPECT_EQ(success, SavingLostNothing()) << SavingOutcomeMessage().ToUtf8();
   EXPECT_EQ(static_cast<size_t>(SaveFailureCount()), SaveFailedFiles().size());
 }
 

@@ -3,7 +3,7 @@
 //   check   waits for the main window and checks it; exit code 0 when every check passed
 //   close   cancels the start-up dialog if it is open, asks the main window to close, answers the
 //           exit question Yes and waits for the program to end
-//   the scenarios of the shell's commands (ShellScenarios.cpp)
+//   the scenarios of the shell's commands (ShellScenarios.cpp) and of the toolbar (ToolbarScenarios.cpp)
 #include <windows.h>
 #include <commctrl.h>
 #include <fcntl.h>
@@ -18,6 +18,7 @@
 #include "tests/gui/driver/ProgramWindows.h"
 #include "tests/gui/driver/RemoteWindow.h"
 #include "tests/gui/driver/ShellScenarios.h"
+#include "tests/gui/driver/ToolbarScenarios.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ int CommandCheck() {
   CheckTree(main);
   CheckToolbar(main);
   CheckStatusBar(main);
+  g_failures += CheckMainWindowPixels(main);
   std::printf("%d failed\n", g_failures);
   return g_failures ? 1 : 0;
 }
@@ -178,6 +180,7 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(argv[1], "check") == 0) return CommandCheck();
   int result = RunShellScenario(argc, argv);
+  if (result < 0) result = RunToolbarScenario(argc, argv);
   if (result >= 0) return result;
   std::fprintf(stderr, "unknown command %s\n", argv[1]);
   return 2;

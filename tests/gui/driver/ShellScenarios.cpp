@@ -71,6 +71,16 @@ bool FileLocked(const std::wstring& path) {
 
 HWND WaitForBrowse(HWND main) { return WaitForProgramDialog(main, kTitle, IDC_START, nullptr, 10000); }
 
+// A dialog opens centred on the main window, not at its top-left corner over the toolbar.
+void CheckCentred(HWND main, HWND dialog, const std::string& what) {
+  RECT m, d;
+  ::GetWindowRect(main, &m);
+  ::GetWindowRect(dialog, &d);
+  const int dx = (d.left + d.right) / 2 - (m.left + m.right) / 2, dy = (d.top + d.bottom) / 2 - (m.top + m.bottom) / 2;
+  Check(dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2,
+        what + " opens centred on the main window (off by " + std::to_string(dx) + ", " + std::to_string(dy) + ")");
+}
+
 // Hands path to the open-database dialog as if chosen with Select, and checks what the dialog shows.
 bool ChoosePath(HWND dialog, const std::wstring& path) {
   COPYDATASTRUCT data = {kChooseTag, static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)),
@@ -125,6 +135,7 @@ int StartupCancel(HWND main) {
   HWND dialog = WaitForBrowse(main);
   if (!Check(dialog != nullptr, "the open-database dialog runs at start-up over the main window")) return Done();
   Check(::IsZoomed(main) != FALSE, "the main window is shown maximised behind it");
+  CheckCentred(main, dialog, "the open-database dialog");
   Check(!::IsWindowEnabled(::GetDlgItem(dialog, IDC_START)), "Start is disabled");
   PressButton(dialog, IDCANCEL);
   Check(WaitForWindowGone(dialog, 5000), "Cancel closes the dialog");
@@ -208,6 +219,73 @@ int ExitAbort(HWND main, const std::wstring& path) {
   return Done();
 }
 
+int ProgressPos(HWND main) { return static_cast<int>(::SendMessageW(Progress(main), PBM_GETPOS, 0, 0)); }
+
+// Start, then the moment 2.5 s later: the reader has read this small file and sits in the end pauses
+// of the analysis (the bar full, the status still saying it runs). On a slow machine it waits on until
+// the bar is full, so that the pauses are what is tested.
+bool ReachEndPauses(HWND main, const std::wstring& path) {
+  if (!OpenAndStart(main, path)) return false;
+  const DWORD started = ::GetTickCount();
+  ::Sleep(2500);
+  WaitFor([&] { return ProgressPos(main) == 100; }, 5000);
+  const bool ending = ProgressPos(main) == 100 && ::IsWindowVisible(Progress(main)) &&
+                      ButtonEnabled(main, ID_TOOL_STOP) && StatusText(main) == L"Analysis is in progress, please wait.....";
+  return Check(ending, "2.5 s after Start the analysis is in its end pauses (bar at " + std::to_string(ProgressPos(main)) +
+                           ", after " + std::to_string(::GetTickCount() - started) + " ms)");
+}
+
+// Stop in the end pauses asks at once, and Yes aborts as at any other moment.
+int StopAtEnd(HWND main, const std::wstring& path) {
+  if (!ReachEndPauses(main, path)) return Done();
+  const DWORD posted = ::GetTickCount();
+  ::PostMessageW(main, WM_COMMAND, ID_TOOL_STOP, 0);
+  HWND box = WaitForMessage(main, kProduct, L"Analysis is in Progress, do you want to abort ?", "Stop asks whether to abort");
+  if (!box) return Done();
+  const DWORD waited = ::GetTickCount() - posted;
+  Check(waited < 1000, "the question comes at once (" + std::to_string(waited) + " ms)");
+  PressButton(box, IDYES);
+  Check(WaitForWindowGone(box, 5000), "the question closes");
+  Check(WaitFor([&] { return TreeCount(main) == 0 && !FileLocked(path); }, 2000),
+        "after Yes the tree is empty and the file is closed");
+  Check(WaitFor([&] { return ButtonEnabled(main, ID_FILE_OPEN) && StatusText(main).empty(); }, 3000),
+        "Open is available and pane 0 is empty");
+  ::Sleep(3500);  // past the end of the pauses: the ended worker fills nothing
+  Check(TreeCount(main) == 0 && !::IsWindowVisible(Progress(main)), "the tree stays empty and the bar hidden");
+  return Done();
+}
+
+// Exit in the end pauses, answered Yes: the abort is told at once and the window never stops answering.
+int ExitAtEnd(HWND main, const std::wstring& path) {
+  if (!ReachEndPauses(main, path)) return Done();
+  ::PostMessageW(main, WM_CLOSE, 0, 0);
+  HWND box = WaitForMessage(main, kProduct, L"Analysis is in Progress, do you want to abort? ",
+                            "Exit during the analysis asks whether to abort");
+  if (!box) return Done();
+  const DWORD answered = ::GetTickCount();
+  PressButton(box, IDYES);
+  HWND told = WaitForMessage(main, kProduct, L"Current Process Aborted By User.", "the abort is reported");
+  const DWORD waited = ::GetTickCount() - answered;
+  Check(told && waited < 1000, "the report follows Yes at once (" + std::to_string(waited) + " ms)");
+  DWORD_PTR ignored = 0;
+  Check(::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &ignored) != 0, "the main window answers");
+  if (told) PressButton(told, IDOK);
+  Check(told && WaitForWindowGone(told, 5000), "the report closes");
+  Check(TreeCount(main) == 0, "the tree is empty");
+  Check(WaitFor([&] { return ButtonEnabled(main, ID_FILE_OPEN); }, 3000), "Open is available");
+  return Done();
+}
+
+int AboutCentred(HWND main) {
+  ::PostMessageW(main, WM_COMMAND, ID_TOOL_ABOUT, 0);
+  HWND about = WaitForProgramDialog(main, L"About Velrano for Sql Server", IDOK, nullptr, 10000);
+  if (!Check(about != nullptr, "About shows its dialog")) return Done();
+  CheckCentred(main, about, "the About dialog");
+  PressButton(about, IDOK);
+  Check(WaitForWindowGone(about, 5000), "OK closes it");
+  return Done();
+}
+
 int ExitNo(HWND main) {
   ::PostMessageW(main, WM_CLOSE, 0, 0);
   HWND box = WaitForMessage(main, kProduct, L" Do you want to exit.", "Exit asks whether to exit");
@@ -223,7 +301,13 @@ int Refused(HWND main, const std::wstring& path) {
   if (!OpenAndStart(main, path)) return Done();
   HWND box = WaitForMessage(main, kProduct, L"Version of file is not appropriate, Please select right SQL file version",
                             "the reader refuses the file with its message");
-  if (box) PressButton(box, IDOK);
+  if (box) {
+    // Shown by the main window's own thread, owned by it: the window behind is disabled, Stop with it.
+    Check(::GetWindowThreadProcessId(box, nullptr) == ::GetWindowThreadProcessId(main, nullptr),
+          "the message belongs to the user-interface thread");
+    Check(::GetWindow(box, GW_OWNER) == main && !::IsWindowEnabled(main), "it is owned by the main window, which waits for it");
+    PressButton(box, IDOK);
+  }
   Check(WaitAnalysisEnd(main), "the analysis ends");
   Check(TreeCount(main) == 1 && RootText(main) == kProduct, "the tree keeps only the product root (has " +
         std::to_string(TreeCount(main)) + ", root \"" + Utf8(RootText(main)) + "\")");
@@ -373,6 +457,9 @@ int RunShellScenario(int argc, char** argv) {
   if (name == "stop-yes") return StopYes(main, path);
   if (name == "exit-abort") return ExitAbort(main, path);
   if (name == "exit-no") return ExitNo(main);
+  if (name == "about-centred") return AboutCentred(main);
+  if (name == "stop-at-end") return StopAtEnd(main, path);
+  if (name == "exit-at-end") return ExitAtEnd(main, path);
   if (name == "refused") return Refused(main, path);
   if (name == "record-stop") return RecordStop(main, path);
   if (name == "count-notices") return CountNotices(main, argc > 2 ? std::atoi(argv[2]) : 0);
