@@ -6,7 +6,9 @@
 // or written is noted in SaveFailures.h, as a single append would note it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "export/SavingControl.h"
 #include "framework/String.h"
@@ -14,7 +16,9 @@
 
 class CBufferedScript : public IPendingOutput {
  public:
-  explicit CBufferedScript(const CString& path);
+  // linesWritten (when given) grows by each line that reached the file whole: a line that a full disk
+  // cut short, and the lines after it, do not count.
+  explicit CBufferedScript(const CString& path, int64_t* linesWritten = nullptr);
   ~CBufferedScript() override;
   CBufferedScript(const CBufferedScript&) = delete;
   CBufferedScript& operator=(const CBufferedScript&) = delete;
@@ -31,6 +35,8 @@ class CBufferedScript : public IPendingOutput {
 
   CString m_path;
   std::string m_buffer;
+  std::vector<size_t> m_lineEnds;  // where each line of the buffer ends, its CR LF included
+  int64_t* m_linesWritten;
   CAppendFile m_file;
   ScopedPendingOutput m_pending;
 };

@@ -3,6 +3,7 @@
 
 #include "export/KeyStatements.h"
 #include "export/KeyWorkLists.h"
+#include "export/LeftOutComment.h"
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
 #include "export/SavingWriter.h"
@@ -17,6 +18,18 @@ CList<_ReferencedList> g_ReferencedColumns;
 void CSavingWriter::WriteForeignKeyScript(int64_t keyId, const CString& keyName, const CString& scriptPath) {
   CString tableName = CollectForeignKeyColumns(keyId);
   if (g_ParentColumns.IsEmpty() || g_ReferencedColumns.IsEmpty()) return;
+  CString missing;
+  for (const _ParentList& c : g_ParentColumns)
+    if (c.m_columnName.IsEmpty()) missing = CString("no referencing column name");
+  for (const _ReferencedList& c : g_ReferencedColumns)
+    if (c.m_columnName.IsEmpty()) missing = CString("no referenced column name");
+  if (g_ReferencedColumns.GetHead().m_tableName.IsEmpty()) missing = CString("no referenced table name");
+  if (keyName.IsEmpty()) missing = CString("no key name");
+  if (tableName.IsEmpty()) missing = CString("no table name");
+  if (!missing.IsEmpty()) {
+    WriteLeftOutComment(scriptPath, ConstraintDescription("foreign key", keyName, tableName), missing);
+    return;
+  }
   AppendScriptLine(scriptPath, ForeignKeyStatement(tableName, keyName, StatementStyle::kScript));
 }
 
@@ -32,13 +45,20 @@ void CSavingWriter::WriteCheckConstraintScript(int64_t constraintId, int64_t tab
     missing = "its definition text could not be read from the data file";
   }
   const CString tableName = ObjectNameOf(tableId);
+  if (tableName.IsEmpty() || name.IsEmpty()) {
+    WriteLeftOutComment(scriptPath, ConstraintDescription("check constraint", name, tableName),
+                        CString(tableName.IsEmpty() ? "no table name" : "no constraint name"));
+    return;
+  }
   if (text.IsEmpty()) {
     // "Check " with nothing after it would make the server refuse the whole script.
     NoteShortfall(SaveShortfall::kChecksLeftOut);
     AppendScriptLine(scriptPath, CheckLeftOutComment(tableName, name, missing));
     return;
   }
-  AppendScriptLine(scriptPath, CheckConstraintStatement(tableName, name, text, StatementStyle::kScript));
+  // The stored expression goes on the statement's one line.
+  AppendScriptLine(scriptPath,
+                   CheckConstraintStatement(tableName, name, SingleLineExpression(text), StatementStyle::kScript));
 }
 
 CString CheckLeftOutComment(const CString& tableName, const CString& name, const char* reason) {

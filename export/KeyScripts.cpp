@@ -2,6 +2,7 @@
 // the statement writer of a key or index.
 #include "export/KeyStatements.h"
 #include "export/KeyWorkLists.h"
+#include "export/LeftOutComment.h"
 #include "export/OutputLayout.h"
 #include "export/SaveSelection.h"
 #include "export/SavingWriter.h"
@@ -116,5 +117,14 @@ void CSavingWriter::WriteKeyOrIndexScript(const CString& scriptPath, const CStri
   CString head = KeyStatementHead(form, target.tableName, keyName, target.status, StatementStyle::kScript);
   KeyColumnText columns = CollectKeyColumns(tableId, target.indexId, form == KeyForm::kIndex, StatementStyle::kScript);
   if (g_WorkIndexKeys.IsEmpty()) return;
+  CString missing;
+  if (columns.keyColumns.IsEmpty()) missing = CString("no key column names");
+  if (keyName.IsEmpty()) missing = CString("no key name");
+  if (target.tableName.IsEmpty()) missing = CString("no table name");
+  if (!missing.IsEmpty()) {
+    const char* kind = form == KeyForm::kPrimaryKey ? "primary key" : form == KeyForm::kUniqueKey ? "unique key" : "index";
+    WriteLeftOutComment(scriptPath, ConstraintDescription(kind, keyName, target.tableName), missing);
+    return;
+  }
   AppendScriptLine(scriptPath, KeyStatement(head, columns));
 }

@@ -64,13 +64,16 @@ void CSavingWriter::SaveProgrammability() {
 void CSavingWriter::ModuleStep(const _SYSOBJECTS& object, int kind, bool wholeDatabase) {
   const ModuleKind& info = KindInfo(kind);
   m_progress.CountedStep(!(kind == 0 && wholeDatabase));
-  CString fileName = GuardedFileName(ModuleFileNameForm(object.m_name) + ".sql");
+  const int failuresBefore = SaveFailureEvents();
+  CString fileName = m_fileNames.Claim(kModuleScriptNames + kind, object.m_objectId, ModuleFileNameForm(object.m_name),
+                                       {CString(".sql")})[0];
   CString scriptPath = JoinPath(*info.folder, fileName);
   m_progress.SetLabel(kLabelObjectType, CString(info.word));
   m_progress.SetLabel(kLabelObjectName, object.m_name);
   m_progress.ShowPath(scriptPath);
   WriteModuleScript(scriptPath, static_cast<int32_t>(object.m_objectId));
   AppendBatchLine(g_SqlCmdPrefix + "\"" + fileName + "\"", *info.batch);
+  if (SaveFailureEvents() == failuresBefore) ++m_objectsWritten;
 }
 
 void CSavingWriter::WriteModuleScript(const CString& scriptPath, int32_t objectId) {
@@ -104,6 +107,16 @@ void CSavingWriter::WriteModuleScript(const CString& scriptPath, int32_t objectI
     }
   }
 
+  // A stored text with a line that sqlcmd would take as a batch end or a command of its own (no module
+  // that a server accepted through sqlcmd holds one) would be cut there and the rest run apart. Such a
+  // text goes to the server whole, as one literal on one line, with the same characters.
+  if (HoldsSqlcmdCommandLine(text)) {
+    const CString assignment = CString("SET @definition = CONVERT(nvarchar(max), N'')+") + QuotedLiteral(text, "N") + ";";
+    if (AppendScriptLine(scriptPath, CString("DECLARE @definition nvarchar(max);")) &&
+        AppendScriptLine(scriptPath, assignment))
+      AppendScriptLine(scriptPath, CString("EXEC (@definition);"));
+    return;
+  }
   for (const CString& line : DefinitionLines(text))
     if (!AppendScriptLine(scriptPath, line)) return;
 }

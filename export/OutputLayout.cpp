@@ -12,8 +12,9 @@
 static const char kLocalServerName[] = "localhost";
 // -f: sqlcmd reads a script without a byte-order mark in the console's OEM code page unless told the
 // ANSI code page the scripts are written in. -I: quoted identifiers on, as modules saved with them need.
+// -x: no $(name) in a script is taken for a sqlcmd variable (names and values may hold one).
 const CString g_SqlCmdPrefix =
-    CString::Format("sqlcmd -S %s -f %u -I -i ", kLocalServerName, GetAnsiCodePage());
+    CString::Format("sqlcmd -S %s -f %u -I -x -i ", kLocalServerName, GetAnsiCodePage());
 
 CString g_TablesCreateFolder, g_TablesDataFolder;
 CString g_ProcedureFolder, g_FunctionFolder, g_ViewFolder, g_TriggersFolder;

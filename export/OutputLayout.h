@@ -5,7 +5,8 @@
 
 #include "framework/String.h"
 
-// "sqlcmd -S ", the local default server, " -i ": the start of every batch command line.
+// "sqlcmd -S ", the local default server, " -x -i ": the start of every batch command line. -x: no
+// $(name) in a script is taken for a sqlcmd variable (names and values from the data file may hold one).
 extern const CString g_SqlCmdPrefix;
 
 // Full paths of the sub-folders, without a final separator (set by StartSaving).

@@ -1,27 +1,34 @@
 #include "export/SaveFailures.h"
 
+#include "export/SaveNotes.h"
+
 static std::vector<CString> s_failed;
+static int s_failureEvents = 0;
 static int s_shortfalls[static_cast<int>(SaveShortfall::kKindCount)];
 
 void ResetSaveFailures() {
   s_failed.clear();
+  s_failureEvents = 0;
   for (int& count : s_shortfalls) count = 0;
+  ResetSaveNotes();
 }
 
 void NoteSaveFailure(const CString& path) {
+  ++s_failureEvents;
   for (const CString& known : s_failed)
     if (known == path) return;
   s_failed.push_back(path);
 }
 
 int SaveFailureCount() { return static_cast<int>(s_failed.size()); }
+int SaveFailureEvents() { return s_failureEvents; }
 const std::vector<CString>& SaveFailedFiles() { return s_failed; }
 
 void NoteShortfall(SaveShortfall kind, int count) { s_shortfalls[static_cast<int>(kind)] += count; }
 int ShortfallCount(SaveShortfall kind) { return s_shortfalls[static_cast<int>(kind)]; }
 
 bool SavingLostNothing() {
-  if (!s_failed.empty()) return false;
+  if (!s_failed.empty() || ChangedNameCount() > 0 || StatementsLeftOutCount() > 0) return false;
   for (int count : s_shortfalls)
     if (count > 0) return false;
   return true;
@@ -39,6 +46,8 @@ CString SavingOutcomeMessage() {
       {ShortfallCount(SaveShortfall::kValuesNotSaved), "%d value(s) were not saved"},
       {ShortfallCount(SaveShortfall::kModuleTextsNotFound), "%d module text(s) were not found"},
       {ShortfallCount(SaveShortfall::kChecksLeftOut), "%d check constraint(s) were left out"},
+      {ChangedNameCount(), "%d name(s) were written with '_' for their control characters"},
+      {StatementsLeftOutCount(), "%d statement(s) were left out as comments"},
   };
   std::vector<CString> told;
   for (const Clause& c : clauses)

@@ -8,9 +8,10 @@
 
 #include "framework/String.h"
 
-void ResetSaveFailures();                   // at the start of every saving: files and shortfalls
+void ResetSaveFailures();                   // at the start of every saving: files, shortfalls, SaveNotes.h
 void NoteSaveFailure(const CString& path);  // a file that lost a write; each file is counted once
 int SaveFailureCount();
+int SaveFailureEvents();  // every NoteSaveFailure call, also a repeated file's: tells whether a step lost a write
 const std::vector<CString>& SaveFailedFiles();  // in the order of their first failure
 
 // The kinds of shortfall, each counted where it happens and told by a clause of the final message.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "export/FileNameClaims.h"
 #include "export/SaveProgress.h"
 #include "framework/String.h"
 #include "reader/ProgressSink.h"
@@ -52,8 +53,11 @@ class CSavingWriter {
   void WriteModuleScript(const CString& scriptPath, int32_t objectId);
 
   CSaveProgress& Progress() { return m_progress; }
-  // Insert statements written by this writer so far, over every table.
+  // Insert statements written whole by this writer so far, over every table.
   int64_t InsertsWritten() const { return m_insertsWritten; }
+  // Tables and modules whose scripts and batch lines were all written (a counted step that lost a
+  // write is not among them).
+  int ObjectsWritten() const { return m_objectsWritten; }
 
  private:
   void ConstraintStep(const struct _SYSOBJECTS& object);
@@ -61,9 +65,15 @@ class CSavingWriter {
   void TableSteps(const struct _SYSOBJECTS& table);
 
   CSaveProgress m_progress;
+  CFileNameClaims m_fileNames;
   int64_t m_insertsWritten = 0;
+  int m_objectsWritten = 0;
   class CBufferedScript* m_dataScript = nullptr;  // the data script of the table being written
 };
+
+// Folder groups of CFileNameClaims: the tables' two scripts, and each module kind's folder after it.
+constexpr int kTableScriptNames = 0;
+constexpr int kModuleScriptNames = 1;  // + the module kind
 
 // The literal that an Insert statement holds for one decoded cell of a 2005/2008 record. notSaved (when
 // given) is set when the literal stands in for a value that is not read or not readable (text, ntext,

@@ -1,17 +1,66 @@
 #include "export/SqlText.h"
 
+#include "export/SaveNotes.h"
 #include "reader/MdfRepair.h"
 
-CString DelimitedName(const CString& name) {
-  CString inner = name;
-  inner.Replace(CString(u"]"), CString(u"]]"));
-  return CString(u"[") + inner + u']';
+namespace {
+bool NameCharacter(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+         c == u'@' || c == u'#' || c == u'$' || c > 127;
 }
 
-CString QuotedLiteral(const CString& text) {
-  CString inner = text;
-  inner.Replace(CString(u"'"), CString(u"''"));
-  return CString(u"'") + inner + u'\'';
+char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+// Whether the line that starts at `at` would be taken by sqlcmd as one of its own.
+bool CommandLineAt(const std::u16string& s, size_t at) {
+  while (at < s.size() && (s[at] == u' ' || s[at] == u'\t')) ++at;
+  if (at >= s.size()) return false;
+  if (s[at] == u':') return true;
+  if (s.compare(at, 2, u"!!") == 0) return true;
+  size_t end = at;
+  while (end < s.size() && NameCharacter(s[end])) ++end;
+  std::u16string word;
+  for (size_t i = at; i < end; ++i) word += Upper(s[i]);
+  return word == u"GO" || word == u"RESET" || word == u"ED" || word == u"QUIT" || word == u"EXIT";
+}
+}  // namespace
+
+CString DelimitedName(const CString& name) {
+  std::u16string inner;
+  bool changed = false;
+  for (char16_t c : name.str()) {
+    if (c < 32) {
+      inner += u'_';
+      changed = true;
+    } else if (c == u']') {
+      inner += u"]]";
+    } else {
+      inner += c;
+    }
+  }
+  if (changed) NoteChangedName(name);
+  return CString(u"[") + CString(inner) + u']';
+}
+
+CString QuotedLiteral(const CString& text, const char* prefix) {
+  const std::u16string open = (CString(prefix) + u'\'').str();
+  std::u16string literal = open;
+  bool inBreak = false;  // the last characters were line breaks, written outside the quotes
+  for (char16_t c : text.str()) {
+    if (c == u'\r' || c == u'\n') {
+      if (!inBreak) literal += u'\'';
+      literal += c == u'\r' ? u"+CHAR(13)" : u"+CHAR(10)";
+      inBreak = true;
+      continue;
+    }
+    if (inBreak) literal += u'+' + open;
+    inBreak = false;
+    if (c == u'\'') literal += u'\'';
+    literal += c;
+  }
+  if (inBreak) literal += u'+' + open;
+  literal += u'\'';
+  return literal;
 }
 
 CString ScriptDatabaseName() {
@@ -42,4 +91,54 @@ CString WithCrLfLineEnds(const CString& text) {
     out += in[i];
   }
   return out;
+}
+
+CString SingleLineExpression(const CString& text) {
+  const std::u16string& in = text.str();
+  std::u16string out;
+  char16_t closing = 0;    // the character that ends the literal or name being read; 0 outside
+  bool unicode = false;    // the literal being read began with N
+  bool inBreak = false;    // line breaks of the literal were written outside its quotes, as in QuotedLiteral
+  for (size_t i = 0; i < in.size(); ++i) {
+    char16_t c = in[i];
+    if (closing == 0) {
+      if (c == u'\'') {
+        closing = u'\'';
+        unicode = i > 0 && (in[i - 1] == u'N' || in[i - 1] == u'n');
+      } else if (c == u'[') {
+        closing = u']';
+      } else if (c == u'"') {
+        closing = u'"';
+      }
+      out += c == u'\r' || c == u'\n' ? u' ' : c;
+      continue;
+    }
+    if (closing == u'\'' && (c == u'\r' || c == u'\n')) {
+      if (!inBreak) out += u'\'';
+      out += c == u'\r' ? u"+CHAR(13)" : u"+CHAR(10)";
+      inBreak = true;
+      continue;
+    }
+    if (inBreak) out += unicode ? u"+N'" : u"+'";
+    inBreak = false;
+    if (c == closing && i + 1 < in.size() && in[i + 1] == closing) {
+      out += c;  // a doubled closing character stays inside
+      out += in[++i];
+    } else if (c == closing) {
+      closing = 0;
+      out += c;
+    } else {
+      out += c == u'\r' || c == u'\n' ? u'_' : c;
+    }
+  }
+  if (inBreak) out += unicode ? u"+N''" : u"+''";  // an expression cut inside a literal: still one line
+  return out;
+}
+
+bool HoldsSqlcmdCommandLine(const CString& text) {
+  const std::u16string& s = text.str();
+  if (CommandLineAt(s, 0)) return true;
+  for (size_t i = 0; i < s.size(); ++i)
+    if ((s[i] == u'\r' || s[i] == u'\n') && CommandLineAt(s, i + 1)) return true;
+  return false;
 }

@@ -9,6 +9,7 @@
 #include "export/BufferedScript.h"
 #include "export/ColumnOrder.h"
 #include "export/KeyWorkLists.h"
+#include "export/LeftOutComment.h"
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
 #include "export/SavingWriter.h"
@@ -75,7 +76,7 @@ CString UnicodeLiteral(const CString& text) {
   auto closePiece = [&] {
     if (!inPiece) return;
     if (!literal.IsEmpty()) literal += u'+';
-    literal += CString("N") + QuotedLiteral(piece);
+    literal += QuotedLiteral(piece, "N");
     piece.Empty();
     inPiece = false;
   };
@@ -163,8 +164,15 @@ void CSavingWriter::SaveTableData(const CString& path, int32_t tableId, const CS
   if (!found) return;
   g_WorkIndexes.AddTail(*found);
   const _SYSINDEXES entry = *found;
+  bool hasColumns = false;
+  for (const _SYSCOLUMNS& c : g_AllColumns) hasColumns = hasColumns || c.m_objectId == tableId;
+  if (tableName.IsEmpty() || !hasColumns) {
+    WriteLeftOutComment(path, CString("rows of ") + TableDescription(tableId, tableName),
+                        CString(tableName.IsEmpty() ? "no table name" : "no columns"));
+    return;
+  }
   // One open script for the whole table; its lines reach the file whole (see BufferedScript.h).
-  CBufferedScript script(path);
+  CBufferedScript script(path, &m_insertsWritten);
   struct Current {
     CBufferedScript*& slot;
     ~Current() { slot = nullptr; }
@@ -190,7 +198,7 @@ int CSavingWriter::WriteTableRowsAsInserts(const CString& path, int64_t page, in
   const CString head = CString("Insert into ") + DelimitedName(tableName) + " Values(";
   // The table's open script, or one of its own for a page written alone.
   std::optional<CBufferedScript> own;
-  CBufferedScript* script = m_dataScript && m_dataScript->Path() == path ? m_dataScript : &own.emplace(path);
+  CBufferedScript* script = m_dataScript && m_dataScript->Path() == path ? m_dataScript : &own.emplace(path, &m_insertsWritten);
   CString statement;
   int result = DecodePageRecords(page, plan, [&](const std::vector<RecordCell>& cells) {
     statement = head;
@@ -202,7 +210,6 @@ int CSavingWriter::WriteTableRowsAsInserts(const CString& path, int64_t page, in
     }
     statement += u')';
     script->AppendLine(statement);
-    ++m_insertsWritten;
     return !m_progress.RowStep();
   });
   return result == kPageQuotaReached ? 2 : 0;

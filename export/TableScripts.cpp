@@ -4,6 +4,7 @@
 #include "browser/RecordLoading.h"
 #include "export/ColumnOrder.h"
 #include "export/FileNameForm.h"
+#include "export/LeftOutComment.h"
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
 #include "export/SaveSelection.h"
@@ -42,9 +43,11 @@ void CSavingWriter::SaveTables() {
 void CSavingWriter::TableSteps(const _SYSOBJECTS& table) {
   m_progress.SetLabel(kLabelObjectName, table.m_name);
   m_progress.CountedStep();
-  CString form = TableFileNameForm(table.m_name);
-  CString createName = GuardedFileName(form + "_Create.sql");
-  CString dataName = GuardedFileName(form + "_Data.sql");
+  const int failuresBefore = SaveFailureEvents();
+  std::vector<CString> names = m_fileNames.Claim(kTableScriptNames, table.m_objectId, TableFileNameForm(table.m_name),
+                                                 {CString("_Create.sql"), CString("_Data.sql")});
+  const CString& createName = names[0];
+  const CString& dataName = names[1];
   CString createPath = JoinPath(g_TablesCreateFolder, createName);
   CString dataPath = JoinPath(g_TablesDataFolder, dataName);
 
@@ -74,6 +77,7 @@ void CSavingWriter::TableSteps(const _SYSOBJECTS& table) {
 
   AppendBatchLine(g_SqlCmdPrefix + "\"" + createName + "\"", CString("Tables_Create.bat"));
   AppendBatchLine(g_SqlCmdPrefix + "\"" + dataName + "\"", CString("Tables_Data.bat"));
+  if (SaveFailureEvents() == failuresBefore) ++m_objectsWritten;
 }
 
 namespace {
@@ -108,12 +112,20 @@ void CSavingWriter::WriteCreateTableScript(const CString& path, int32_t tableId,
   if (!g_TableColumns.IsEmpty()) SortColumnsByOrder(g_TableColumns);
 
   CString definitions;
+  CString missing;  // what the statement would lack
   for (const _SYSCOLUMNS& c : g_TableColumns) {
     if (!definitions.IsEmpty()) definitions += u',';
+    if (c.m_name.IsEmpty() && missing.IsEmpty()) missing = CString::Format("no name for column %d", c.m_columnId);
     CString typeName = GetTypeName(c);
     definitions += DelimitedName(c.m_name) + u' ' + typeName + SizePart(c, typeName) + GetNullabilityText(c);
   }
+  if (g_TableColumns.IsEmpty()) missing = CString("no columns");
+  if (tableName.IsEmpty()) missing = CString("no table name");
   m_progress.ObjectStep();
+  if (!missing.IsEmpty()) {
+    WriteLeftOutComment(path, CString("Create Table ") + TableDescription(tableId, tableName), missing);
+    return;
+  }
   CString statement = CString("Create Table ") + DelimitedName(tableName) + " (" + definitions + ")";
   AppendScriptLine(path, WithCrLfLineEnds(statement));
 }

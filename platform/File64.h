@@ -20,7 +20,8 @@ class CFile64 {
   CFile64(const CFile64&) = delete;
   CFile64& operator=(const CFile64&) = delete;
 
-  // Opens an existing file for reading with no sharing. False on any failure; the object is then unchanged.
+  // Opens an existing regular file for reading with no sharing, without waiting on a FIFO or device. False
+  // on any failure and for what is not a regular file; the object is then unchanged.
   bool Open(const CString& path);
   // Closes the file if open; the object is reset in any case. Raises when closing the handle failed.
   void Close();

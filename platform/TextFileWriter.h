@@ -46,8 +46,9 @@ class CAppendFile {
   // Opens an existing file (never creating it) positioned at its end. False when it cannot be opened.
   bool Open(const CString& path);
   bool IsOpen() const { return m_handle != kClosed; }
-  // Writes every byte at the file's end. False when not every byte was written.
-  bool Write(const char* data, size_t size);
+  // Writes every byte at the file's end. False when not every byte was written; written (when given)
+  // then tells how many were (a full disk may take the first part of them).
+  bool Write(const char* data, size_t size, size_t* written = nullptr);
   // False when the file was open and closing it failed.
   bool Close();
 

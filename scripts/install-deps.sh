@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the builds and tests need on a fresh Debian machine (skips what is already there).
+# fp-utils brings chmcmd and chmls, which compile and read the help file.
 set -euo pipefail
 packages=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev
           g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xauth xdotool imagemagick x11-utils python3
-          clang libclang-rt-dev)
+          clang libclang-rt-dev fp-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -15,8 +15,15 @@ CFile64::~CFile64() {
 }
 
 bool CFile64::Open(const CString& path) {
-  int fd = ::open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO without a writer does not hold the open; only a regular file is taken
+  // (a FIFO, device or folder has no pages to read).
+  int fd = ::open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
+    ::close(fd);
+    return false;
+  }
   // No sharing: a second open of the same file by any process that also locks it fails.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);

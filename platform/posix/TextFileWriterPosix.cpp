@@ -6,15 +6,17 @@
 #include "platform/TextFileWriter.h"
 
 namespace {
-bool WriteAll(int fd, const char* data, size_t size) {
+bool WriteAll(int fd, const char* data, size_t size, size_t* written = nullptr) {
   size_t done = 0;
-  while (done < size) {
+  bool ok = true;
+  while (ok && done < size) {
     ssize_t n = ::write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
   }
-  return true;
+  if (written) *written = done;
+  return ok;
 }
 
 bool WriteAll(int fd, const std::string& bytes) { return WriteAll(fd, bytes.data(), bytes.size()); }
@@ -67,8 +69,9 @@ bool CAppendFile::Open(const CString& path) {
   return true;
 }
 
-bool CAppendFile::Write(const char* data, size_t size) {
-  return IsOpen() && WriteAll(static_cast<int>(m_handle), data, size);
+bool CAppendFile::Write(const char* data, size_t size, size_t* written) {
+  if (written) *written = 0;
+  return IsOpen() && WriteAll(static_cast<int>(m_handle), data, size, written);
 }
 
 bool CAppendFile::Close() {

@@ -16,6 +16,11 @@ bool CFile64::Open(const CString& path) {
   HANDLE h = ::CreateFileW(reinterpret_cast<LPCWSTR>(path.c_str()), GENERIC_READ, 0 /* no sharing */,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
+  // Only a file on a disk is taken: a pipe or a device (CON, NUL, COM1) has no pages to read.
+  if (::GetFileType(h) != FILE_TYPE_DISK) {
+    ::CloseHandle(h);
+    return false;
+  }
   m_hFile = reinterpret_cast<intptr_t>(h);
   m_closeOnDelete = true;
   m_fileName = path;

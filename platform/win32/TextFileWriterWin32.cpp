@@ -5,7 +5,7 @@
 namespace {
 LPCWSTR Wide(const CString& path) { return reinterpret_cast<LPCWSTR>(path.c_str()); }
 
-bool WriteAll(HANDLE h, const char* data, size_t size) {
+bool WriteAll(HANDLE h, const char* data, size_t size, size_t* doneOut = nullptr) {
   bool ok = true;
   size_t done = 0;
   while (ok && done < size) {
@@ -14,6 +14,7 @@ bool WriteAll(HANDLE h, const char* data, size_t size) {
     ok = ::WriteFile(h, data + done, chunk, &written, nullptr) && written == chunk;
     done += written;
   }
+  if (doneOut) *doneOut = done;
   return ok;
 }
 
@@ -74,12 +75,13 @@ bool CAppendFile::Open(const CString& path) {
   return true;
 }
 
-bool CAppendFile::Write(const char* data, size_t size) {
+bool CAppendFile::Write(const char* data, size_t size, size_t* written) {
   // Each piece goes to the end, as the one-shot append does.
+  if (written) *written = 0;
   if (!IsOpen()) return false;
   HANDLE h = reinterpret_cast<HANDLE>(m_handle);
   LARGE_INTEGER zero = {};
-  return ::SetFilePointerEx(h, zero, nullptr, FILE_END) && WriteAll(h, data, size);
+  return ::SetFilePointerEx(h, zero, nullptr, FILE_END) && WriteAll(h, data, size, written);
 }
 
 bool CAppendFile::Close() {

@@ -106,7 +106,7 @@ TEST_F(BufferedDataScript, ScriptThatCannotBeOpenedIsOneLostFile) {
   g_RowsWritten = 0;
   CSavingWriter writer(NullProgressSink());
   writer.SaveTableData(missing, orderDetails, CString("Order Details"));
-  EXPECT_EQ(writer.InsertsWritten(), kOrderDetailsRows);
+  EXPECT_EQ(writer.InsertsWritten(), 0);  // no line reached a file
   ASSERT_EQ(SaveFailureCount(), 1);
   EXPECT_EQ(SaveFailedFiles()[0], missing);
   EXPECT_FALSE(PathExists(missing));  // never created here

@@ -31,7 +31,7 @@ TEST(InsertValue, LiteralOfEachType) {
       {"money", 60, 8, {0x10, 0x27, 0, 0, 0, 0, 0, 0}, RecordCell::kValue, "1.0000"},
       {"smallmoney", 122, 4, {0x10, 0x27, 0, 0}, RecordCell::kValue, "1.0000"},
       {"varchar with apostrophe", 167, 20, {'O', '\'', 'B', 'r'}, RecordCell::kValue, "'O''Br'"},
-      {"varchar with a line break and beyond ASCII", 167, 20, {'a', '\r', '\n', 0xE9}, RecordCell::kValue, "'a\r\n\xc3\xa9'"},
+      {"varchar with a line break and beyond ASCII", 167, 20, {'a', '\r', '\n', 0xE9}, RecordCell::kValue, "'a'+CHAR(13)+CHAR(10)+'\xc3\xa9'"},
       {"empty varchar is the empty string", 167, 20, {}, RecordCell::kValue, "''"},
       // A variable-length value left out of the record's offset array is empty, as the grid shows it.
       {"varchar without an end offset", 167, 20, {}, RecordCell::kMissing, "''", false, kNotNull},

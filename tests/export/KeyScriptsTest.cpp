@@ -90,8 +90,25 @@ TEST_F(KeyScriptsTest, ForeignKeysPairColumnsByPosition) {
             (std::vector<std::string>{
                 "Alter table [Lines] Add Constraint [FK_Lines_Orders] Foreign Key([OrderId],[OrderDate]) "
                 "References [Orders]([Id],[Date])",
-                "Alter table [Lines] Add Constraint [FK_Gap] Foreign Key([],[OrderId]) References [Orders]([Id],[Date])",
+                // A referencing column that the column list lacks: no statement with an empty name.
+                "-- Left out: foreign key [FK_Gap] on [Lines]: no referencing column name",
             }));
+}
+
+TEST_F(KeyScriptsTest, KeysWhoseColumnNamesAreAllMissingBecomeComments) {
+  // Key entries that name no column the list holds: "Primary Key()" could not run.
+  AddTable("T", 1);
+  AddColumn(1, "a", 1, 56);
+  AddObject("PK_T", 11, 1, "PK");
+  AddIndex(1, "PK_T", 1);
+  AddIndex(1, "IX_T", 2);
+  AddKey(1, 1, 7);
+  AddKey(1, 2, 8);
+  AddKey(1, 2, 1);  // one name found: the index is written with it
+  m_writer.SaveKeysAndIndexes();
+  EXPECT_EQ(Statements("PrimaryKey/PrimaryKeys.sql"),
+            std::vector<std::string>{"-- Left out: primary key [PK_T] on [T]: no key column names"});
+  EXPECT_EQ(Statements("Indexes/Indexes.sql"), std::vector<std::string>{"Create Index [IX_T] On [T]([a])"});
 }
 
 // A check constraint whose expression is missing is a comment line, never "Check " with nothing after
@@ -126,7 +143,7 @@ TEST_F(KeyScriptsTest, CheckedCaptionsPickTablesAndConstraints) {
        {"-- Check constraint [CK_ab] on [a(b)]" + kNotFound}},
       {{"Procedures(3)"}, {"Alter Table [Procedures] Add Constraint [PK_Procedures] Primary Key([x])"}, {}},
       // A module's caption has no "(": no table; the constraints whose parent id is 0 are taken.
-      {{"usp_Report"}, {}, {"-- Check constraint [CK_Orphan] on []" + kNotFound}},
+      {{"usp_Report"}, {}, {"-- Left out: check constraint [CK_Orphan]: no table name"}},
       // Two tables named Twin: both primary keys, only the first one's constraints.
       {{"Twin(1)"},
        {"Alter Table [Twin] Add Constraint [PK_Twin1] Primary Key([x])",

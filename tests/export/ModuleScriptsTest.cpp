@@ -103,4 +103,41 @@ TEST_F(ModuleScriptsTest, ScriptThatCannotBeCreatedStillCountsAndGetsItsBatchLin
   EXPECT_EQ(Lines("View.bat")[3], g_SqlCmdPrefix.ToUtf8() + "\"Lost.sql\"");
   EXPECT_EQ(m_sink.Of(kLabelRecords).size(), 0u);  // no object step for a script not written
 }
+TEST_F(ModuleScriptsTest, ModulesWhoseFileNamesFoldToOneGetFilesOfTheirOwn) {
+  // "a:b" and "a*b" both give the form a_b, as does a_b itself; "A_B" differs only in case, which
+  // Windows does not tell apart. The same object saved twice keeps its one file.
+  AddModule("a:b", 10, "P ", "one");
+  AddModule("a*b", 11, "P ", "two");
+  AddModule("a_b", 12, "P ", "three");
+  AddModule("A_B", 13, "P ", "four");
+  AddModule("a_b", 14, "V ", "view");  // another kind's folder: no clash
+  g_SaveAll = 0;
+  g_ObjectsTotal = 6;
+  for (const char* caption : {"a:b", "a*b", "a_b", "A_B", "a:b"}) g_CheckedObjects.AddTail(_CheckeTable{CString(caption)});
+  m_writer.SaveProgrammability();
+  const char* files[] = {"a_b.sql", "a_b_2.sql", "a_b_3.sql", "A_B_4.sql"};
+  const char* texts[] = {"one", "two", "three", "four"};
+  std::vector<std::string> lines = Lines("Procedure.bat");
+  ASSERT_EQ(lines.size(), 9u);
+  for (size_t i = 0; i < std::size(files); ++i) {
+    EXPECT_EQ(Read(std::string("Programmability/Procedure/") + files[i]), std::string("Use [Shop]\r\nGO\r\n") + texts[i] + "\r\n");
+    EXPECT_EQ(lines[3 + i], g_SqlCmdPrefix.ToUtf8() + "\"" + files[i] + "\"");
+  }
+  EXPECT_EQ(lines[7], lines[3]);
+}
+
+TEST_F(ModuleScriptsTest, TextThatSqlcmdWouldCutGoesWholeAsOneLiteral) {
+  // No module accepted through sqlcmd holds a GO line; a stored text that does would end the batch
+  // there and run the rest on its own.
+  const std::string hostile = "CREATE PROC p AS SELECT 'x\r\nGO\r\nDROP TABLE victim\r\n:!! del *.*\r\n$(v)'";
+  AddModule("Hostile", 10, "P ", hostile);
+  AddModule("Plain", 11, "P ", "CREATE PROC q AS\r\n\tSELECT 'it''s'");
+  m_writer.SaveProgrammability();
+  EXPECT_EQ(Read("Programmability/Procedure/Hostile.sql"),
+            "Use [Shop]\r\nGO\r\nDECLARE @definition nvarchar(max);\r\n"
+            "SET @definition = CONVERT(nvarchar(max), N'')+N'CREATE PROC p AS SELECT ''x'+CHAR(13)+CHAR(10)+N'GO'+"
+            "CHAR(13)+CHAR(10)+N'DROP TABLE victim'+CHAR(13)+CHAR(10)+N':!! del *.*'+CHAR(13)+CHAR(10)+N'$(v)''';\r\n"
+            "EXEC (@definition);\r\n");
+  EXPECT_EQ(Read("Programmability/Procedure/Plain.sql"), "Use [Shop]\r\nGO\r\nCREATE PROC q AS\r\n SELECT 'it''s'\r\n");
+}
 }  // namespace

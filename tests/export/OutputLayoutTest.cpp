@@ -12,7 +12,7 @@
 #include "tests/export/ExportTestSupport.h"
 
 namespace {
-const std::string kPrefix = "sqlcmd -S localhost -f " + std::to_string(GetAnsiCodePage()) + " -I -i ";
+const std::string kPrefix = "sqlcmd -S localhost -f " + std::to_string(GetAnsiCodePage()) + " -I -x -i ";
 
 class OutputLayoutTest : public ExportTest {};
 

@@ -49,6 +49,13 @@ std::vector<std::string> InsertValues(const std::string& line, const std::string
       }
     } else if (c == '\'') {
       inQuotes = quoted = true;
+    } else if (quoted && list.compare(i, 6, "+CHAR(") == 0) {
+      // A line break between two pieces of one literal: 'a'+CHAR(13)+CHAR(10)+'b'.
+      size_t close = list.find(')', i);
+      value += static_cast<char>(std::atoi(list.c_str() + i + 6));
+      i = close;
+    } else if (quoted && c == '+') {
+      // joins the pieces
     } else if (c == ',') {
       values.push_back(quoted ? value : (value == "NULL" || value == "Null" ? "NULL" : value));
       value.clear();
@@ -103,7 +110,7 @@ std::string TableForm(std::string name) {
 }
 
 // The statements of a script: one per line, a line that leaves a string literal open continuing on the
-// next (a value's line break is written as it stands).
+// next (no statement of the program's own does).
 std::vector<std::string> Statements(const std::string& text) {
   std::vector<std::string> out;
   std::string pending;

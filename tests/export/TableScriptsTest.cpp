@@ -1,4 +1,6 @@
 // Create Table statements and the table scripts' files, batch lines and counts.
+#include "export/SaveFailures.h"
+#include "export/SaveNotes.h"
 #include "export/OutputLayout.h"
 #include "export/SaveProgress.h"
 #include "export/SaveSelection.h"
@@ -66,10 +68,46 @@ TEST_F(TableScriptsTest, EmptyTableAndLineBreakInAName) {
   AddTable("Empty", 1);
   AddTable("Two\nLines", 2);
   AddColumn(2, "a\nb", 1, 56);
+  AddTable("", 3);
+  AddColumn(3, "x", 1, 56);
+  AddTable("Unnamed column", 4);
+  AddColumn(4, "x", 1, 56);
+  AddColumn(4, "", 2, 56);
   m_writer.SaveTables();
-  EXPECT_EQ(Read("Tables_Create/Empty_Create.sql"), "Use [Shop]\r\nCreate Table [Empty] ()\r\n");
-  EXPECT_EQ(Read("Tables_Create/Two_Lines_Create.sql"),
-            "Use [Shop]\r\nCreate Table [Two\r\nLines] ([a\r\nb] int Not Null)\r\n");
+  // No statement that cannot run: a comment line says what was missing, and each counts.
+  EXPECT_EQ(Read("Tables_Create/Empty_Create.sql"), "Use [Shop]\r\n-- Left out: Create Table [Empty]: no columns\r\n");
+  EXPECT_EQ(Read("Tables_Create/_Create.sql"), "Use [Shop]\r\n-- Left out: Create Table object id 3: no table name\r\n");
+  EXPECT_EQ(Read("Tables_Create/Unnamed_column_Create.sql"),
+            "Use [Shop]\r\n-- Left out: Create Table [Unnamed column]: no name for column 2\r\n");
+  EXPECT_EQ(StatementsLeftOutCount(), 3);
+  // A line break in a name would end the statement's line: it goes as '_', and each name counts once.
+  EXPECT_EQ(Read("Tables_Create/Two_Lines_Create.sql"), "Use [Shop]\r\nCreate Table [Two_Lines] ([a_b] int Not Null)\r\n");
+  EXPECT_EQ(ChangedNameCount(), 2);
+  EXPECT_EQ(SavingOutcomeMessage().ToUtf8(),
+            "Saving Completed, but 2 name(s) were written with '_' for their control characters and "
+            "3 statement(s) were left out as comments.");
+}
+
+TEST_F(TableScriptsTest, TablesWhoseFileNamesFoldToOneKeepScriptsOfTheirOwn) {
+  // Order Details and Order_Details have one file-name form; orders and Orders differ only in case;
+  // a table named Order_Details_2 takes the suffix that the second of them would get first.
+  const char* tables[] = {"Order_Details_2", "Order Details", "Order_Details", "Orders", "orders"};
+  for (int i = 0; i < 5; ++i) {
+    AddTable(tables[i], i + 1, 0);
+    AddColumn(i + 1, tables[i], 1, 56);
+  }
+  m_writer.SaveTables();
+  const char* forms[] = {"Order_Details_2", "Order_Details", "Order_Details_3", "Orders", "orders_2"};
+  std::vector<std::string> create = Lines("Tables_Create.bat"), data = Lines("Tables_Data.bat");
+  ASSERT_EQ(create.size(), 8u);
+  for (int i = 0; i < 5; ++i) {
+    std::string form = forms[i];
+    EXPECT_EQ(create[2 + i], g_SqlCmdPrefix.ToUtf8() + "\"" + form + "_Create.sql\"");
+    EXPECT_EQ(data[2 + i], g_SqlCmdPrefix.ToUtf8() + "\"" + form + "_Data.sql\"");
+    EXPECT_EQ(Lines("Tables_Create/" + form + "_Create.sql")[1],
+              std::string("Create Table [") + tables[i] + "] ([" + tables[i] + "] int Not Null)");
+    EXPECT_TRUE(Exists("Tables_Data/" + form + "_Data.sql")) << form;
+  }
 }
 
 TEST_F(TableScriptsTest, NamesNeverLeaveTheFolderOrTheBatchQuotes) {
@@ -105,10 +143,12 @@ TEST_F(TableScriptsTest, CheckedCaptionsAndCounts) {
   EXPECT_EQ(m_sink.Of(kBarOverall), (std::vector<std::string>{"33", "66", "100", "133"}));
   EXPECT_TRUE(Exists("Tables_Create/a(b)_Create.sql"));
   EXPECT_TRUE(Exists("Tables_Create/Procedures_Create.sql"));
-  // The later of two tables of one name replaces the scripts; the batch file names it twice.
-  EXPECT_EQ(Lines("Tables_Create/Twin_Create.sql")[1], "Create Table [Twin] ([second] int Not Null)");
+  // Two tables of one name: the later one gets its own scripts, and each batch line names its own.
+  EXPECT_EQ(Lines("Tables_Create/Twin_Create.sql")[1], "Create Table [Twin] ([first] int Not Null)");
+  EXPECT_EQ(Lines("Tables_Create/Twin_2_Create.sql")[1], "Create Table [Twin] ([second] int Not Null)");
   std::vector<std::string> lines = Lines("Tables_Data.bat");
-  EXPECT_EQ(lines[3], lines[4]);
+  EXPECT_EQ(lines[3], g_SqlCmdPrefix.ToUtf8() + "\"Twin_Data.sql\"");
+  EXPECT_EQ(lines[4], g_SqlCmdPrefix.ToUtf8() + "\"Twin_2_Data.sql\"");
 }
 
 TEST_F(TableScriptsTest, WholeDatabaseTotalCountsTablesAndModules) {

@@ -1,10 +1,17 @@
 // The data file object: read-only exclusive opening, reads at 64-bit positions, and a file left unchanged.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 
 #include "platform/File64.h"
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
 #include "tests/support/Fixtures.h"
@@ -19,6 +26,30 @@ TEST(File64, OpenFailsForAMissingFileAndLeavesTheObjectClosed) {
   EXPECT_FALSE(file.m_closeOnDelete);
   EXPECT_TRUE(file.GetFileName().IsEmpty());
   EXPECT_THROW(file.GetLength(), CFileException);
+}
+
+// A data file that is no regular file has no pages: a FIFO (whose open would wait for a writer), a
+// device or a folder is refused at once.
+TEST(File64, OpenRefusesWhatIsNotARegularFileWithoutWaiting) {
+  std::string dir = MakeTempDir("not-regular");
+  CFile64 file;
+  EXPECT_FALSE(file.Open(CString::FromUtf8(dir)));
+#ifdef _WIN32
+  EXPECT_FALSE(file.Open(CString("NUL")));
+#else
+  EXPECT_FALSE(file.Open(CString("/dev/null")));
+  std::string fifo = dir + "/pipe.mdf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto opened = std::async(std::launch::async, [&] { return file.Open(CString::FromUtf8(fifo)); });
+  if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // lets a blocked open return
+    ADD_FAILURE() << "open waited for a writer of the FIFO";
+    opened.wait();
+    if (writer >= 0) ::close(writer);
+  }
+  EXPECT_FALSE(opened.get());
+#endif
+  EXPECT_FALSE(file.IsOpen());
 }
 
 TEST(File64, OpenIsExclusiveUntilClosed) {

@@ -210,7 +210,7 @@ void Save(const std::string& dir, const std::vector<CString>& captions) {
   StartSaving();
   CSavingWriter writer(NullProgressSink());
   EXPECT_EQ(writer.RunSaving(nullptr), SavingOutcome::kFinished);
-  // The final message follows the failures: success only when nothing was lost.
+  // The final message follows the failures: success only when nothing was lost or written otherwise.
   const bool success = SavingOutcomeMessage() == CString("Saving Completed Successfully.");
   EXPECT_EQ(success, SavingLostNothing()) << SavingOutcomeMessage().ToUtf8();
   EXPECT_EQ(static_cast<size_t>(SaveFailureCount()), SaveFailedFiles().size());

@@ -1,4 +1,6 @@
 // tovanel-probe page FILE N: the page header fields and the slot offsets after the torn-page repair.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,8 +21,10 @@ int ProbePage(const ProbeArgs& args) {
     return 1;
   }
   char* end = nullptr;
+  errno = 0;
   long long page = std::strtoll(args[1].c_str(), &end, 10);
-  if (end == args[1].c_str() || *end != 0 || page < 0) {
+  // The page's file offset, N × 8192, must fit in 64 signed bits.
+  if (end == args[1].c_str() || *end != 0 || errno == ERANGE || page < 0 || page > INT64_MAX / kPageSize) {
     std::fprintf(stderr, "bad page number %s\n", args[1].c_str());
     return 1;
   }

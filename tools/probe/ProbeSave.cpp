@@ -1,8 +1,10 @@
 // tovanel-probe save FILE OUTDIR [CAPTION ...]: the analysis of a data file and a whole saving into
-// OUTDIR (made when missing), without pauses. Without captions the whole database is saved, else the
-// checked items the captions name, as the tree gives them ("Orders(830)", "CustOrderHist",
-// "Procedures(7)"). Prints the counts as JSON; exits 0 when every file was written completely, 4 when
-// some could not be (listed under "failedFiles"), 2 for a refused file.
+// OUTDIR (made when missing; a file of that path is refused), without pauses. Without captions the
+// whole database is saved, else the checked items the captions name, as the tree gives them
+// ("Orders(830)", "CustOrderHist", "Procedures(7)"). Prints the counts as JSON (objectsSaved: the
+// tables and modules whose files were all written; rowsWritten: the Insert lines written whole);
+// exits 0 when every file was written completely, 4 when some could not be (listed under
+// "failedFiles"), 2 for a refused file.
 #include <cstdio>
 
 #include "export/OutputLayout.h"
@@ -30,8 +32,9 @@ int ProbeSave(const ProbeArgs& args) {
   }
 
   CString outDir = CString::FromUtf8(args[1]);
-  if (!PathExists(outDir) && !MakeFolder(outDir)) {
-    std::fprintf(stderr, "cannot make %s\n", args[1].c_str());
+  // MakeFolder is true for a folder that exists: a file of that path is refused.
+  if (!MakeFolder(outDir)) {
+    std::fprintf(stderr, "cannot make the folder %s\n", args[1].c_str());
     return 1;
   }
   g_SavePath = EndsWithPathSeparator(outDir) ? outDir : outDir + kPathSeparator;
@@ -50,7 +53,7 @@ int ProbeSave(const ProbeArgs& args) {
       .Key("database").Value(g_DbName)
       .Key("saveAll").Value(g_SaveAll == 1)
       .Key("objectsTotal").Value(static_cast<int64_t>(g_ObjectsTotal))
-      .Key("objectsSaved").Value(static_cast<int64_t>(g_ObjectsDone))
+      .Key("objectsSaved").Value(static_cast<int64_t>(writer.ObjectsWritten()))
       .Key("rowsWritten").Value(writer.InsertsWritten())
       .Key("failedFiles").BeginArray();
   for (const CString& f : SaveFailedFiles()) json.Value(f);

@@ -3,7 +3,8 @@
 //   check   waits for the main window and checks it; exit code 0 when every check passed
 //   close   cancels the start-up dialog if it is open, asks the main window to close, answers the
 //           exit question Yes and waits for the program to end
-//   the scenarios of the shell's commands (ShellScenarios.cpp) and of the toolbar (ToolbarScenarios.cpp)
+//   the scenarios of the shell's commands (ShellScenarios.cpp), of the toolbar (ToolbarScenarios.cpp)
+//   and of Help (HelpScenarios.cpp)
 #include <windows.h>
 #include <commctrl.h>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "tests/gui/driver/HelpScenarios.h"
 #include "tests/gui/driver/ProgramWindows.h"
 #include "tests/gui/driver/RemoteWindow.h"
 #include "tests/gui/driver/ShellScenarios.h"
@@ -179,7 +181,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (std::strcmp(argv[1], "check") == 0) return CommandCheck();
-  int result = RunShellScenario(argc, argv);
+  int result = RunHelpScenario(argc, argv);
+  if (result < 0) result = RunShellScenario(argc, argv);
   if (result < 0) result = RunToolbarScenario(argc, argv);
   if (result >= 0) return result;
   std::fprintf(stderr, "unknown command %s\n", argv[1]);

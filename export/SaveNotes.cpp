@@ -1,0 +1,16 @@
+#include "export/SaveNotes.h"
+
+#include <set>
+
+static std::set<std::u16string> s_changedNames;
+static int s_statementsLeftOut = 0;
+
+void ResetSaveNotes() {
+  s_changedNames.clear();
+  s_statementsLeftOut = 0;
+}
+
+void NoteChangedName(const CString& name) { s_changedNames.insert(name.str()); }
+void NoteStatementLeftOut() { ++s_statementsLeftOut; }
+int ChangedNameCount() { return static_cast<int>(s_changedNames.size()); }
+int StatementsLeftOutCount() { return s_statementsLeftOut; }
