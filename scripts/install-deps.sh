@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev
           g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xauth xdotool imagemagick x11-utils python3
-          fp-utils)
+          clang libclang-rt-dev fp-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -41,6 +41,11 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 SUITE_TARGET=tovanel_tests SUITE_TESTS='^threaded_tests$' \
   run_suite threads build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVANEL_TSAN=ON
 
+# The fuzz harnesses (clang, libFuzzer, ASan+UBSan): a short run of each; a finding fails its test.
+ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_suite fuzz build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DTOVANEL_FUZZ=ON
+
 source scripts/wine-env.sh
 start_display
 prepare_prefix
