@@ -40,18 +40,18 @@ void Fail(const std::string& what) {
   std::abort();
 }
 
-bool BeginsWith(const CString& caption, const char* word) { return CaptionBeginsWith(caption, word); }
-
-// What a click on each item shows: a key's, index's or constraint's statement, a module's text.
-void PreviewEveryItem(const ObjectTreeNode& node, const ObjectTreeNode* parent) {
+// What a click on each item shows, dispatched on the item's kind as the tree view does: a key's,
+// index's or constraint's statement (its table two levels up), a module's text.
+void PreviewEveryItem(const ObjectTreeNode& node, const ObjectTreeNode* parent, int64_t tableId) {
   try {
-    if (parent && (BeginsWith(parent->caption, "Primary") || BeginsWith(parent->caption, "Foreign") ||
-                   BeginsWith(parent->caption, "Unique") || BeginsWith(parent->caption, "Constraints") ||
-                   BeginsWith(parent->caption, "Indexes")))
-      KeyDefinitionPreview(node.caption, parent->caption);
     switch (node.kind) {
+      case TreeItemKind::kPrimaryKey: case TreeItemKind::kUniqueKey: case TreeItemKind::kForeignKey:
+      case TreeItemKind::kIndex: case TreeItemKind::kCheckConstraint:
+        KeyDefinitionPreview(node.caption, parent ? parent->caption : CString(), tableId);
+        break;
       case TreeItemKind::kProcedure: case TreeItemKind::kFunction: case TreeItemKind::kTrigger:
       case TreeItemKind::kView:
+        ModuleDefinitionPreview(node.objectId);
         ObjectDefinitionPreview(node.caption);
         break;
       default:
@@ -60,7 +60,8 @@ void PreviewEveryItem(const ObjectTreeNode& node, const ObjectTreeNode* parent) 
   } catch (const CFileException&) {
     // the window tells the user that the file could not be read
   }
-  for (const ObjectTreeNode& child : node.children) PreviewEveryItem(child, &node);
+  const int64_t childTable = node.kind == TreeItemKind::kTable ? node.objectId : tableId;
+  for (const ObjectTreeNode& child : node.children) PreviewEveryItem(child, &node, childTable);
 }
 
 void ShowEveryTable(const ObjectTreeNode& node) {
@@ -132,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (accepted) {
     const ObjectTreeNode tree = BuildObjectTree(CString::FromUtf8(input.string()));
-    PreviewEveryItem(tree, nullptr);
+    PreviewEveryItem(tree, nullptr, 0);
     ShowEveryTable(tree);
     SaveWholeDatabase(out);
     for (const auto& e : fs::directory_iterator(g_WorkDir))
