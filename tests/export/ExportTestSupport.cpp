@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "export/KeyWorkLists.h"
+#include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
 #include "export/SaveProgress.h"
 #include "export/SaveSelection.h"
@@ -22,6 +23,15 @@ std::vector<std::string> SavingProgressRecorder::Of(int id) const {
   for (const Change& c : changes)
     if (c.id == id) out.push_back(c.text);
   return out;
+}
+
+void StartWholeDatabaseSaving(const std::string& dir) {
+  g_SavePath = CString::FromUtf8(dir) + kPathSeparator;
+  g_SaveAll = 1;
+  g_CheckedObjects.RemoveAll();
+  g_ObjectsDone = g_ObjectsTotal = 0;
+  ResetSaveFailures();
+  StartSaving();
 }
 
 std::vector<std::string> SplitCrLf(const std::string& text) {

@@ -57,3 +57,7 @@ extern std::string g_FakeFileText;
 std::string ReadFakeFileText(int64_t offset, int64_t length);
 
 std::vector<std::string> SplitCrLf(const std::string& text);
+
+// The state a whole-database saving of the analysed file into folder dir starts from: the path,
+// everything saved, no checked captions, zero counters and failures; then StartSaving().
+void StartWholeDatabaseSaving(const std::string& dir);

@@ -90,11 +90,7 @@ TEST(HostileScripts, NoLineOfTheFileStartsABatchOrACommandAndEveryStatementParse
   ASSERT_TRUE(found) << "the edited name is in the catalogue";
 
   fs::create_directory(dir);
-  g_SavePath = CString::FromUtf8(dir) + kPathSeparator;
-  g_SaveAll = 1;
-  g_ObjectsDone = g_ObjectsTotal = 0;
-  ResetSaveFailures();
-  StartSaving();
+  StartWholeDatabaseSaving(dir);
   CSavingWriter writer(NullProgressSink());
   ASSERT_EQ(writer.RunSaving(nullptr), SavingOutcome::kFinished);
   EXPECT_EQ(SaveFailureCount(), 0);

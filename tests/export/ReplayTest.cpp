@@ -29,11 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 // A whole-database saving of the analysed file into dir; the Inserts written.
 int64_t SaveWholeDatabase(const std::string& dir) {
-  g_SavePath = CString::FromUtf8(dir) + kPathSeparator;
-  g_SaveAll = 1;
-  g_ObjectsDone = g_ObjectsTotal = 0;
-  ResetSaveFailures();
-  StartSaving();
+  StartWholeDatabaseSaving(dir);
   CSavingWriter writer(NullProgressSink());
   EXPECT_EQ(writer.RunSaving(nullptr), SavingOutcome::kFinished);
   return writer.InsertsWritten();

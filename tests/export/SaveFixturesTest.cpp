@@ -449,11 +449,7 @@ TEST(SaveEveryFixture, CompletesWithoutLosingFiles) {
     ASSERT_TRUE(AnalyseFile(MdfPath(name), sink)) << name;
     if (!g_Is2000 && !g_Is2005 && !g_Is2008) continue;
     std::string dir = MakeTempDir("every-" + name);
-    g_SavePath = CString::FromUtf8(dir) + kPathSeparator;
-    g_SaveAll = 1;
-    g_ObjectsDone = g_ObjectsTotal = 0;
-    ResetSaveFailures();
-    StartSaving();
+    StartWholeDatabaseSaving(dir);
     CSavingWriter writer(NullProgressSink());
     ASSERT_EQ(writer.RunSaving(nullptr), SavingOutcome::kFinished) << name;
     EXPECT_EQ(SaveFailureCount(), 0) << name;

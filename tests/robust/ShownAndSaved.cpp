@@ -13,6 +13,7 @@
 #include "export/SaveSelection.h"
 #include "export/SavingWriter.h"
 #include "platform/TextFileWriter.h"
+#include "tests/export/ExportTestSupport.h"
 #include "tests/reader/CatalogueTestSupport.h"
 #include "tests/support/Fixtures.h"
 
@@ -41,12 +42,7 @@ ShownAndSaved ShowAndSaveEverything() {
       if (static_cast<int64_t>(e.m_objectId) == t.m_objectId) out.treeCounts[t.m_name.ToUtf8()] = e.m_rowCount;
 
   const std::string folder = MakeTempDir("saved");
-  g_SavePath = CString::FromUtf8(folder) + kPathSeparator;
-  g_SaveAll = 1;
-  g_CheckedObjects.RemoveAll();
-  g_ObjectsDone = g_ObjectsTotal = 0;
-  ResetSaveFailures();
-  StartSaving();
+  StartWholeDatabaseSaving(folder);
   CSavingWriter writer(NullProgressSink());
   EXPECT_EQ(writer.RunSaving(nullptr), SavingOutcome::kFinished);
   out.message = SavingOutcomeMessage().ToUtf8();

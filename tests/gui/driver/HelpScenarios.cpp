@@ -12,23 +12,12 @@
 #include "res/resource.h"
 #include "tests/gui/driver/ProgramWindows.h"
 #include "tests/gui/driver/RemoteWindow.h"
+#include "tests/gui/driver/ScenarioChecks.h"
 
 namespace {
 
 // The viewer's window carries the help file's title, the product name without a leading blank.
 const wchar_t kViewerTitle[] = L"Velrano for Sql Server";
-int g_failures = 0;
-
-bool Check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  if (!ok) ++g_failures;
-  return ok;
-}
-
-int Done() {
-  std::printf("%d failed\n", g_failures);
-  return g_failures ? 1 : 0;
-}
 
 std::wstring Wide(const char* utf8) {
   int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);

@@ -19,18 +19,13 @@
 #include "tests/gui/driver/HelpScenarios.h"
 #include "tests/gui/driver/ProgramWindows.h"
 #include "tests/gui/driver/RemoteWindow.h"
+#include "tests/gui/driver/ScenarioChecks.h"
 #include "tests/gui/driver/ShellScenarios.h"
 #include "tests/gui/driver/ToolbarScenarios.h"
 
 namespace {
 
 const wchar_t kTitle[] = L" Velrano for Sql Server";
-int g_failures = 0;
-
-void Check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  if (!ok) ++g_failures;
-}
 
 template <class T>
 std::string Str(T value) { return std::to_string(value); }
@@ -156,9 +151,8 @@ int CommandCheck() {
   CheckTree(main);
   CheckToolbar(main);
   CheckStatusBar(main);
-  g_failures += CheckMainWindowPixels(main);
-  std::printf("%d failed\n", g_failures);
-  return g_failures ? 1 : 0;
+  CheckMainWindowPixels(main);
+  return Done();
 }
 
 // A crash of the driver is a failure with a fixed code, never a hanging crash dialog.

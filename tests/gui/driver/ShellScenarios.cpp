@@ -11,6 +11,7 @@
 #include "res/resource.h"
 #include "tests/gui/driver/ProgramWindows.h"
 #include "tests/gui/driver/RemoteWindow.h"
+#include "tests/gui/driver/ScenarioChecks.h"
 
 namespace {
 
@@ -18,13 +19,6 @@ const wchar_t kTitle[] = L" Velrano for Sql Server";
 const wchar_t kProduct[] = L"Velrano for Sql Server";
 const wchar_t kNoticeTitle[] = L"  Velrano for Sql Server";
 const ULONG_PTR kChooseTag = 0x544F5631;  // the open-database dialog's test hand-over of a path
-int g_failures = 0;
-
-bool Check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  if (!ok) ++g_failures;
-  return ok;
-}
 
 std::wstring Wide(const char* utf8) {
   int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
@@ -117,11 +111,6 @@ HWND WaitForMessage(HWND main, const wchar_t* caption, const wchar_t* text, cons
   HWND box = WaitForProgramDialog(main, caption, 0, text, 10000);
   Check(box != nullptr, what);
   return box;
-}
-
-int Done() {
-  std::printf("%d failed\n", g_failures);
-  return g_failures ? 1 : 0;
 }
 
 // The tree after an accepted file: the upper-cased path as root, Tables with its count first below it.

@@ -12,22 +12,11 @@
 #include "tests/gui/SkinCapture.h"
 #include "tests/gui/driver/ProgramWindows.h"
 #include "tests/gui/driver/RemoteWindow.h"
+#include "tests/gui/driver/ScenarioChecks.h"
 #include "tests/gui/driver/ScreenInput.h"
 
 namespace {
 
-int g_failures = 0;
-
-bool Check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  if (!ok) ++g_failures;
-  return ok;
-}
-
-int Done() {
-  std::printf("%d failed\n", g_failures);
-  return g_failures ? 1 : 0;
-}
 
 std::string Str(const RECT& r) {
   return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
@@ -280,7 +269,7 @@ bool ShowsImage(const Capture& strip, int index, bool grey, const RECT& button, 
 }  // namespace
 
 int CheckMainWindowPixels(HWND main) {
-  g_failures = 0;
+  const int before = FailureCount();
   // The mouse away from the toolbar, so that no button shows its darker picture.
   RECT pane;
   ::GetWindowRect(Splitter(main), &pane);
@@ -340,7 +329,7 @@ int CheckMainWindowPixels(HWND main) {
     Check(empty.width > 0 && empty.Count(window) == empty.width * empty.height,
           "below the root the tree shows only its background colour");
   }
-  return g_failures;
+  return FailureCount() - before;
 }
 
 int RunToolbarScenario(int argc, char** argv) {
