@@ -31,11 +31,11 @@ TEST(DamagedDeclaredLength, VariableSlotValueIsReadOnlyFromItsCopy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     const _SYSCOLUMNS column = WithLayout(Column(1, 1, c.type, kDamagedLength), -1, 1);
-    RecordSpec spec;
-    spec.columnCount = 1;
-    spec.vars = {Ascii("abc")};
+    RecordSpec r;
+    r.columnCount = 1;
+    r.vars = {Ascii("abc")};
     std::vector<uint8_t> page(8192, 0);
-    const std::vector<uint8_t> record = spec.Bytes();
+    const std::vector<uint8_t> record = r.Bytes();
     std::copy(record.begin(), record.end(), page.begin() + 96);
     // Bytes a read past the copy would meet if the copy lay next to the page.
     std::fill(page.begin() + 96 + record.size(), page.end(), 0x7F);
