@@ -19,13 +19,6 @@ namespace {
 // The viewer's window carries the help file's title, the product name without a leading blank.
 const wchar_t kViewerTitle[] = L"Velrano for Sql Server";
 
-std::wstring Wide(const char* utf8) {
-  int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  std::wstring out(n > 0 ? n - 1 : 0, L'\0');
-  if (n > 1) ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &out[0], n);
-  return out;
-}
-
 std::wstring Lower(std::wstring text) {
   if (!text.empty()) ::CharLowerBuffW(&text[0], static_cast<DWORD>(text.size()));
   return text;

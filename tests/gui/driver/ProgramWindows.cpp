@@ -50,6 +50,13 @@ bool WaitForWindowGone(HWND window, DWORD timeoutMs) {
   return WaitFor([&] { return !::IsWindow(window) || !::IsWindowVisible(window); }, timeoutMs);
 }
 
+std::wstring Wide(const char* utf8) {
+  int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring out(n > 0 ? n - 1 : 0, L'\0');
+  if (n > 1) ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &out[0], n);
+  return out;
+}
+
 std::wstring MessageBoxText(HWND box) {
   HWND text = ::GetDlgItem(box, 0xFFFF);
   return text ? WindowText(text) : std::wstring();

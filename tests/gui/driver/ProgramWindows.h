@@ -14,6 +14,8 @@ HWND FindProgramDialog(HWND main, const wchar_t* title, int childId, const wchar
 HWND WaitForProgramDialog(HWND main, const wchar_t* title, int childId, const wchar_t* text, DWORD timeoutMs);
 // Waits until window is gone (or hidden); false after timeoutMs.
 bool WaitForWindowGone(HWND window, DWORD timeoutMs);
+// UTF-8 text (a path or caption given on the command line) as UTF-16.
+std::wstring Wide(const char* utf8);
 // The message text of a message box (its static 65535).
 std::wstring MessageBoxText(HWND box);
 // Ends a message box or dialog as its button `id` would.

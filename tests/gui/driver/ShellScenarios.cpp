@@ -20,13 +20,6 @@ const wchar_t kProduct[] = L"Velrano for Sql Server";
 const wchar_t kNoticeTitle[] = L"  Velrano for Sql Server";
 const ULONG_PTR kChooseTag = 0x544F5631;  // the open-database dialog's test hand-over of a path
 
-std::wstring Wide(const char* utf8) {
-  int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  std::wstring out(n > 0 ? n - 1 : 0, L'\0');
-  if (n > 1) ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &out[0], n);
-  return out;
-}
-
 std::wstring Upper(std::wstring text) {
   if (!text.empty()) ::CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
   return text;
