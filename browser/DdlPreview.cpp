@@ -1,6 +1,7 @@
 #include "browser/DdlPreview.h"
 
 #include "export/DefinitionBytes.h"
+#include "export/DefinitionLines.h"
 #include "export/KeyStatements.h"
 #include "platform/CodePage.h"
 #include "reader/Catalogue.h"
@@ -70,27 +71,8 @@ ListPreview KeyDefinitionPreview(const CString& itemCaption, const CString& pare
 }
 
 std::vector<CString> DefinitionRows(const CString& text) {
-  const std::u16string& all = text.str();
-  auto breakAt = [&](size_t at) -> size_t {  // the length of the line break at `at`, 0 for none
-    if (all.compare(at, 2, u"\r\n") == 0) return 2;
-    return at < all.size() && all[at] == u'\n' ? 1 : 0;
-  };
-  size_t at = 0;
-  while (size_t n = breakAt(at)) at += n;
   std::vector<CString> rows;
-  std::u16string row;
-  for (;;) {
-    size_t n = at < all.size() ? breakAt(at) : 0;
-    if (at >= all.size() || n) {
-      rows.emplace_back(row);
-      row.clear();
-      if (at >= all.size()) break;
-      at += n;
-      continue;
-    }
-    row += all[at] == u'\t' ? u' ' : all[at];
-    ++at;
-  }
+  for (DefinitionLine& line : DefinitionLines(text)) rows.push_back(std::move(line.text));
   return rows;
 }
 

@@ -32,8 +32,8 @@ ListPreview ObjectDefinitionPreview(const CString& itemCaption);
 // The stored text of module objectId, one row per line ("DDL For Programmability"); nothing when the
 // module has no located text (no g_Procedures entry, or offset 0).
 ListPreview ModuleDefinitionPreview(int64_t objectId);
-// The rows of a module text: leading line breaks dropped, then each CR LF or lone LF ends a row (a text
-// stored with LF line ends shows its lines, not one row); TABs become blanks, a lone CR stays.
+// The rows of a module text: its lines as the module script writes them (export/DefinitionLines.h); a
+// text stored with LF line ends shows its lines, not one row.
 std::vector<CString> DefinitionRows(const CString& text);
 
 // A key, index or check-constraint item of table tableId under its folder (parentCaption): an index is

@@ -15,11 +15,11 @@ CBufferedScript::CBufferedScript(const CString& path, int64_t* linesWritten)
 
 CBufferedScript::~CBufferedScript() { WriteOut(); }
 
-void CBufferedScript::AppendLine(const CString& text) {
+void CBufferedScript::AppendLine(const CString& text, bool counted) {
   SavingSafePoint();
   AppendAnsi(m_buffer, text);
   m_buffer += "\r\n";
-  if (m_linesWritten) m_lineEnds.push_back(m_buffer.size());
+  if (m_linesWritten && counted) m_lineEnds.push_back(m_buffer.size());
   if (m_buffer.size() >= kWriteOutBytes) WriteBuffer();
 }
 

@@ -24,8 +24,9 @@ class CBufferedScript : public IPendingOutput {
   CBufferedScript& operator=(const CBufferedScript&) = delete;
 
   const CString& Path() const { return m_path; }
-  // After a safe point (never inside a line), text in the ANSI code page and CR LF join the buffer.
-  void AppendLine(const CString& text);
+  // After a safe point (never inside a line), text in the ANSI code page and CR LF join the buffer. A
+  // line that is not counted (a batch separator) leaves linesWritten as it is.
+  void AppendLine(const CString& text, bool counted = true);
   // Writes the gathered lines to the file's end (the script must exist; it is never created here) and
   // closes the file until the next write.
   void WriteOut() override;

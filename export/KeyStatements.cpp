@@ -151,21 +151,3 @@ CString CheckConstraintStatement(const CString& tableName, const CString& name, 
   return "Alter Table " + StatementName(tableName, style) + " Add Constraint " + StatementName(name, style) +
          " Check " + text;
 }
-
-std::vector<CString> DefinitionLines(const CString& text) {
-  const std::u16string& all = text.str();
-  const std::u16string crLf(u"\r\n");
-  std::vector<CString> lines;
-  size_t at = 0;
-  while (all.compare(at, 2, crLf) == 0) at += 2;
-  for (;;) {
-    size_t end = all.find(crLf, at);
-    std::u16string line = all.substr(at, end == std::u16string::npos ? std::u16string::npos : end - at);
-    for (char16_t& c : line)
-      if (c == u'\t') c = u' ';
-    lines.emplace_back(std::move(line));
-    if (end == std::u16string::npos) break;
-    at = end + 2;
-  }
-  return lines;
-}

@@ -74,8 +74,3 @@ CString CheckConstraintStatement(const CString& tableName, const CString& name, 
 
 // The name of the first object of g_AllObjects with that id; empty when there is none.
 CString ObjectNameOf(int64_t objectId);
-
-// The lines of a module text: every CR LF at its start removed, then each CR LF ends a line (the text
-// after the last one is one more line, empty when the text ends with CR LF); a TAB becomes a blank, a
-// lone CR or LF stays inside its line. A text without CR LF is one line, even when empty.
-std::vector<CString> DefinitionLines(const CString& text);

@@ -1,7 +1,9 @@
-// Procedures, functions, triggers and views: one script per module with its stored text, one batch line.
+// Procedures, functions, triggers and views: one script per module with its stored text, one batch line;
+// views and functions in the order their references need.
 #include "export/DefinitionBytes.h"
+#include "export/DefinitionLines.h"
 #include "export/FileNameForm.h"
-#include "export/KeyStatements.h"
+#include "export/ModuleOrder.h"
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
 #include "export/SaveSelection.h"
@@ -39,26 +41,83 @@ int ModuleKindOf(const CString& t) {
   return -1;
 }
 
+namespace {
+const _Procedures* TextLocationOf(int32_t objectId) {
+  for (const _Procedures& p : g_Procedures)
+    if (p.m_objectId == objectId) return &p;
+  return nullptr;
+}
+
+// The module's stored text (empty for a length of 0 or less); raises CFileException when the data file
+// cannot be read.
+CString StoredText(const _Procedures& location) {
+  if (location.m_textLength <= 0) return CString();
+  std::string bytes = g_ReadDefinitionBytes(location.m_textOffset + 6, location.m_textLength);
+  return AnsiToUnicode(bytes.data(), bytes.size());
+}
+
+// The names a module's text refers to; none when it has no text or the text cannot be read (its
+// script then tells the loss).
+std::vector<CString> ModuleReferences(const _SYSOBJECTS& object) {
+  const _Procedures* location = TextLocationOf(static_cast<int32_t>(object.m_objectId));
+  if (!location || location->m_textOffset == 0) return {};
+  try {
+    return ReferencedNames(StoredText(*location));
+  } catch (const CFileException&) {
+    return {};
+  }
+}
+
+struct PlannedModule {
+  const _SYSOBJECTS* object;
+  int kind;
+};
+
+// Functions and views are bound to what they name when they are created: within each of their batch
+// files a module goes after the modules it refers to. Procedures and triggers look names up when they
+// run and keep catalogue order.
+void OrderByReferences(std::vector<PlannedModule>& plan) {
+  for (int kind : {1, 3}) {
+    std::vector<size_t> slots;
+    std::vector<CString> names;
+    std::vector<std::vector<CString>> references;
+    for (size_t i = 0; i < plan.size(); ++i)
+      if (plan[i].kind == kind) {
+        slots.push_back(i);
+        names.push_back(plan[i].object->m_name);
+        references.push_back(ModuleReferences(*plan[i].object));
+      }
+    std::vector<PlannedModule> ordered;
+    for (size_t position : CreationOrder(names, references)) ordered.push_back(plan[slots[position]]);
+    for (size_t i = 0; i < slots.size(); ++i) plan[slots[i]] = ordered[i];
+  }
+}
+}  // namespace
+
 void CSavingWriter::SaveProgrammability() {
   const CString crLf(u"\r\n");
   for (const CString* batch : {&g_ProcedureBatchName, &g_FunctionsBatchName, &g_TriggersBatchName, &g_ViewBatchName})
     AppendLineToFile(crLf, *batch);
 
-  if (g_SaveAll == 1) {
+  std::vector<PlannedModule> plan;
+  const bool wholeDatabase = g_SaveAll == 1;
+  if (wholeDatabase) {
     for (const _SYSOBJECTS& o : g_AllObjects) {
       int kind = ModuleKindOf(o.m_type);
-      if (kind >= 0) ModuleStep(o, kind, true);
+      if (kind >= 0) plan.push_back({&o, kind});
     }
-    return;
-  }
-  for (const _CheckeTable& checked : g_CheckedObjects)
-    for (const _SYSOBJECTS& o : g_AllObjects) {
-      int kind = ModuleKindOf(o.m_type);
-      if (kind >= 0 && o.m_name == checked.m_caption) {
-        ModuleStep(o, kind, false);
-        break;
+  } else {
+    for (const _CheckeTable& checked : g_CheckedObjects)
+      for (const _SYSOBJECTS& o : g_AllObjects) {
+        int kind = ModuleKindOf(o.m_type);
+        if (kind >= 0 && o.m_name == checked.m_caption) {
+          plan.push_back({&o, kind});
+          break;
+        }
       }
-    }
+  }
+  OrderByReferences(plan);
+  for (const PlannedModule& m : plan) ModuleStep(*m.object, m.kind, wholeDatabase);
 }
 
 void CSavingWriter::ModuleStep(const _SYSOBJECTS& object, int kind, bool wholeDatabase) {
@@ -85,26 +144,18 @@ void CSavingWriter::WriteModuleScript(const CString& scriptPath, int32_t objectI
   m_progress.ObjectStep();
   if (!AppendScriptLine(scriptPath, DatabaseLine()) || !AppendScriptLine(scriptPath, CString("GO"))) return;
 
-  const _Procedures* location = nullptr;
-  for (const _Procedures& p : g_Procedures)
-    if (p.m_objectId == objectId) {
-      location = &p;
-      break;
-    }
+  const _Procedures* location = TextLocationOf(objectId);
   // Without its text the script only makes the database current: the module is not re-created.
   if (!location || location->m_textOffset == 0 || location->m_textLength <= 0)
     NoteShortfall(SaveShortfall::kModuleTextsNotFound);
   if (!location || location->m_textOffset == 0) return;
 
   CString text;
-  if (location->m_textLength > 0) {
-    try {
-      std::string bytes = g_ReadDefinitionBytes(location->m_textOffset + 6, location->m_textLength);
-      text = AnsiToUnicode(bytes.data(), bytes.size());
-    } catch (const CFileException&) {
-      NoteSaveFailure(scriptPath);  // the module's text is lost; the script keeps its header lines
-      return;
-    }
+  try {
+    text = StoredText(*location);
+  } catch (const CFileException&) {
+    NoteSaveFailure(scriptPath);  // the module's text is lost; the script keeps its header lines
+    return;
   }
 
   // A stored text with a line that sqlcmd would take as a batch end or a command of its own (no module
@@ -117,6 +168,16 @@ void CSavingWriter::WriteModuleScript(const CString& scriptPath, int32_t objectI
       AppendScriptLine(scriptPath, CString("EXEC (@definition);"));
     return;
   }
-  for (const CString& line : DefinitionLines(text))
-    if (!AppendScriptLine(scriptPath, line)) return;
+  // A line the stored text ended with an LF alone keeps it: the script carries the text's own bytes,
+  // and its lines are those the preview shows.
+  CString joined;
+  for (const DefinitionLine& line : DefinitionLines(text)) {
+    joined += line.text;
+    if (line.endsWithLoneLf) {
+      joined += u'\n';
+      continue;
+    }
+    if (!AppendScriptLine(scriptPath, joined)) return;
+    joined.Empty();
+  }
 }

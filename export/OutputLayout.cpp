@@ -133,12 +133,14 @@ void WriteBatchFiles() {
   if (CreateScriptWithLine(createDatabase, CString("USE master")))
     AppendScriptLine(createDatabase, CString("Create Database ") + DelimitedName(ScriptDatabaseName()));
 
-  // The foreign keys come after the rows: a row whose parent row is inserted later (or that refers to
-  // its own table) would otherwise be refused.
+  // The check constraints and foreign keys come after the rows: a row whose parent row is inserted
+  // later (or that refers to its own table) would otherwise be refused, and so would the old rows that a
+  // constraint held without checking them (created WITH NOCHECK, or disabled); such a constraint then
+  // fails alone and keeps every row.
   const char* const importLines[] = {
       "echo OFF",        "echo:",          nullptr,           "CALL Tables_Create", "CD..", "CALL PrimaryKey",
-      "CD..",            "CALL Indexes",   "CD..",            "CALL UniqueKey",     "CD..", "CALL Constraints",
-      "CD..",            "CALL Tables_Data", "CD..",          "CALL ForeignKey",    "CD..", "CALL Procedure",
+      "CD..",            "CALL Indexes",   "CD..",            "CALL UniqueKey",     "CD..", "CALL Tables_Data",
+      "CD..",            "CALL Constraints", "CD..",          "CALL ForeignKey",    "CD..", "CALL Procedure",
       "CD..",            "CD..",           "CALL Functions",  "CD..",               "CD..", "CALL View",
       "CD..",            "CD..",           "CALL Triggers",
   };

@@ -33,7 +33,8 @@ class CSavingWriter {
   void SaveTables();
   // Appends the table's Create Table statement to its create script.
   void WriteCreateTableScript(const CString& path, int32_t tableId, const CString& tableName);
-  // Appends one Insert per live record of the table (2005/2008 files) to its data script.
+  // Appends one Insert per live record of the table (2005/2008 files) to its data script, with a GO
+  // line before every 1001st, so that no batch holds more than kInsertsPerBatch Inserts.
   void SaveTableData(const CString& path, int32_t tableId, const CString& tableName);
   // The Inserts of one data page; 2 when the table's row count was reached on it, else 0.
   int WriteTableRowsAsInserts(const CString& path, int64_t page, int64_t tableId, const CString& tableName);
@@ -67,9 +68,15 @@ class CSavingWriter {
   CSaveProgress m_progress;
   CFileNameClaims m_fileNames;
   int64_t m_insertsWritten = 0;
+  int m_insertsInBatch = 0;  // Inserts of the data script since its last GO line
   int m_objectsWritten = 0;
   class CBufferedScript* m_dataScript = nullptr;  // the data script of the table being written
 };
+
+// The most Inserts of one batch of a data script. The server parses a batch whole before it runs any of
+// it: a statement it cannot read loses only its own batch, and no batch comes near the server's limit
+// on a batch's size. The Use and Set DateFormat lines at the top hold for the whole sqlcmd session.
+constexpr int kInsertsPerBatch = 1000;
 
 // Folder groups of CFileNameClaims: the tables' two scripts, and each module kind's folder after it.
 constexpr int kTableScriptNames = 0;

@@ -173,6 +173,7 @@ void CSavingWriter::SaveTableData(const CString& path, int32_t tableId, const CS
   }
   // One open script for the whole table; its lines reach the file whole (see BufferedScript.h).
   CBufferedScript script(path, &m_insertsWritten);
+  m_insertsInBatch = 0;
   struct Current {
     CBufferedScript*& slot;
     ~Current() { slot = nullptr; }
@@ -209,7 +210,12 @@ int CSavingWriter::WriteTableRowsAsInserts(const CString& path, int64_t page, in
       if (notSaved) NoteShortfall(SaveShortfall::kValuesNotSaved);
     }
     statement += u')';
+    if (m_insertsInBatch == kInsertsPerBatch) {
+      script->AppendLine(CString("GO"), false);
+      m_insertsInBatch = 0;
+    }
     script->AppendLine(statement);
+    ++m_insertsInBatch;
     return !m_progress.RowStep();
   });
   return result == kPageQuotaReached ? 2 : 0;

@@ -1,4 +1,6 @@
 // Module scripts: the text's lines, the kinds' folders and batch files, checked-caption rules.
+#include "browser/DdlPreview.h"
+#include "export/ModuleOrder.h"
 #include "export/OutputLayout.h"
 #include "export/SaveProgress.h"
 #include "export/SaveSelection.h"
@@ -37,20 +39,105 @@ TEST_F(ModuleScriptsTest, TextLinesTabsAndLeadingEmptyLines) {
       {"Inner", "a\r\n\r\nb", "a\r\n\r\nb\r\n"},
       {"EndsWithBreak", "a\r\n", "a\r\n\r\n"},
       {"LfOnly", "a\nb\rc", "a\nb\rc\r\n"},
+      // Lone LF line ends (most modules of real 2008 files): each is kept as it was stored, so the
+      // server gets the text's own bytes, and ends a line as it ends a row of the preview.
+      {"LfLines", "\n\nCREATE VIEW v AS\nSELECT\t1\n\nFROM t\r\nWHERE x\rY\n",
+       "CREATE VIEW v AS\nSELECT 1\n\nFROM t\r\nWHERE x\rY\n\r\n"},
       {"StopsAtZero", std::string("ab\0cd", 5), "ab\r\n"},
   };
   for (const Case& c : cases) AddModule(c.name, static_cast<int32_t>(100 + (&c - cases)), "V ", c.text);
   AddObject("NoText", 200, 0, "V ");
   m_writer.SaveProgrammability();
-  for (const Case& c : cases)
-    EXPECT_EQ(Read(std::string("Programmability/View/") + c.name + ".sql"), "Use [Shop]\r\nGO\r\n" + c.body) << c.name;
+  for (const Case& c : cases) {
+    const std::string script = Read(std::string("Programmability/View/") + c.name + ".sql");
+    EXPECT_EQ(script, "Use [Shop]\r\nGO\r\n" + c.body) << c.name;
+    // The script's lines (ended by CR LF or a lone LF, as sqlcmd reads them) are the preview's rows.
+    std::vector<std::string> scriptLines;
+    std::string line;
+    for (size_t i = std::string("Use [Shop]\r\nGO\r\n").size(); i < script.size(); ++i) {
+      if (script.compare(i, 2, "\r\n") == 0 || script[i] == '\n') {
+        scriptLines.push_back(line);
+        line.clear();
+        i += script[i] == '\r';
+      } else {
+        line += script[i];
+      }
+    }
+    std::vector<std::string> rows;
+    const size_t zero = c.text.find('\0');
+    for (const CString& row : DefinitionRows(CString::FromUtf8(c.text.substr(0, zero)))) rows.push_back(row.ToUtf8());
+    EXPECT_EQ(scriptLines, rows) << c.name;
+  }
   EXPECT_EQ(Read("Programmability/View/NoText.sql"), "Use [Shop]\r\nGO\r\n");
   EXPECT_EQ(ShortfallCount(SaveShortfall::kModuleTextsNotFound), 1);  // the end message tells it
   std::vector<std::string> lines = Lines("View.bat");
-  ASSERT_EQ(lines.size(), 10u);
+  ASSERT_EQ(lines.size(), 11u);
   EXPECT_EQ(lines[2], "cd View");
   EXPECT_EQ(lines[3], g_SqlCmdPrefix.ToUtf8() + "\"Leading.sql\"");
-  EXPECT_EQ(lines[8], g_SqlCmdPrefix.ToUtf8() + "\"NoText.sql\"");
+  EXPECT_EQ(lines[9], g_SqlCmdPrefix.ToUtf8() + "\"NoText.sql\"");
+}
+
+// A view or function is bound to the modules it names when it is created: within its batch file it
+// comes after them. Procedures and triggers keep catalogue order.
+TEST_F(ModuleScriptsTest, ViewsAndFunctionsComeAfterTheModulesTheyReferTo) {
+  struct Module {
+    const char* name;
+    const char* type;
+    const char* text;
+  };
+  const Module modules[] = {
+      {"Summary by Quarter", "V ", "create view \"Summary by Quarter\" AS\nSELECT s.x FROM [Order Subtotals] s"},
+      {"Summary by Year", "V ", "create view [Summary by Year] AS SELECT * FROM dbo.[Order Subtotals]"},
+      {"Order Subtotals", "V ", "create view [Order Subtotals] AS SELECT 1 AS x FROM Orders JOIN BaseView b ON 1=1"},
+      {"BaseView", "V ", "create view BaseView AS SELECT 1 AS y -- not from Later\r\n/* nor from Later */"},
+      {"Later", "V ", "create view Later AS SELECT 'from BaseView x' AS z"},
+      {"CycleA", "V ", "create view CycleA AS SELECT * FROM CycleB"},
+      {"CycleB", "V ", "create view CycleB AS SELECT * FROM cyclea"},
+      {"fn_Outer", "FN", "create function dbo.fn_Outer() returns int as begin return dbo.fn_Inner(1) end"},
+      {"fn_Inner", "FN", "create function dbo.fn_Inner(@a int) returns int as begin return @a end"},
+      {"p_Calls", "P ", "create proc p_Calls as exec [p_Later]"},
+      {"p_Later", "P ", "create proc p_Later as select 1"},
+  };
+  int32_t id = 10;
+  for (const Module& m : modules) AddModule(m.name, id++, m.type, m.text);
+  g_ObjectsTotal = static_cast<int>(std::size(modules));
+  m_writer.SaveProgrammability();
+  auto batchOrder = [this](const char* batch) {
+    std::vector<std::string> lines = Lines(batch);
+    std::vector<std::string> names;
+    for (size_t i = 3; i + 1 < lines.size(); ++i)
+      names.push_back(lines[i].substr(lines[i].find('"') + 1, lines[i].rfind(".sql") - lines[i].find('"') - 1));
+    return names;
+  };
+  EXPECT_EQ(batchOrder("View.bat"), (std::vector<std::string>{"BaseView", "Order Subtotals", "Summary by Quarter",
+                                                               "Summary by Year", "Later", "CycleA", "CycleB"}));
+  EXPECT_EQ(batchOrder("Functions.bat"), (std::vector<std::string>{"fn_Inner", "fn_Outer"}));
+  EXPECT_EQ(batchOrder("Procedure.bat"), (std::vector<std::string>{"p_Calls", "p_Later"}));
+  // The texts themselves are written as before.
+  EXPECT_EQ(Read("Programmability/View/Summary by Year.sql"),
+            "Use [Shop]\r\nGO\r\ncreate view [Summary by Year] AS SELECT * FROM dbo.[Order Subtotals]\r\n");
+}
+
+TEST(ModuleReferences, NamesDelimitedAfterFromOrJoinOrCalled) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"SELECT a FROM t1 x JOIN [dbo].[t 2] ON 1=1", {"t1", "dbo", "t 2"}},
+      {"select \"A\"\"B\" from dbo.V", {"A\"B", "dbo", "V"}},
+      {"SELECT [a]]b] FROM\r\n  (SELECT 1) q", {"a]b"}},
+      {"SELECT 'FROM x', N'[y]' -- FROM z\n/* [w] /* nested */ FROM u */ FROM real", {"real"}},
+      {"SELECT dbo.f(1), g(2), s.dbo.h (3) FROM", {"f", "h"}},
+      {"", {}},
+      {"SELECT [unclosed", {"unclosed"}},
+      {"SELECT 'unclosed FROM t", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> names;
+    for (const CString& n : ReferencedNames(CString::FromUtf8(c.text))) names.push_back(n.ToUtf8());
+    EXPECT_EQ(names, c.names) << c.text;
+  }
 }
 
 TEST_F(ModuleScriptsTest, KindsGoToTheirFoldersAndBatchFiles) {

@@ -50,9 +50,10 @@ TEST_F(OutputLayoutTest, ImportBatchHasItsTwentySevenLines) {
   EXPECT_EQ(lines[0], "echo OFF");
   EXPECT_EQ(lines[1], "echo:");
   EXPECT_EQ(lines[2], kPrefix + "CreateDatabase.sql");
-  // The foreign keys come after the data, so that no row waits for a parent row inserted later.
+  // The check constraints and foreign keys come after the data, so that no row waits for a parent row
+  // inserted later and no old row is refused by a constraint the original did not check it against.
   const char* const calls[] = {"CALL Tables_Create", "CALL PrimaryKey",   "CALL Indexes",   "CALL UniqueKey",
-                               "CALL Constraints",   "CALL Tables_Data",  "CALL ForeignKey", "CALL Procedure"};
+                               "CALL Tables_Data",   "CALL Constraints",  "CALL ForeignKey", "CALL Procedure"};
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(lines[3 + 2 * i], calls[i]) << i;
     if (i < 7) {
