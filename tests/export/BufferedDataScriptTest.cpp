@@ -69,11 +69,21 @@ class StopInsideTable : public ISavingControl {
 size_t InsertLines(const std::string& text) {
   EXPECT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0);
   std::vector<std::string> lines = SplitCrLf(text);
-  size_t inserts = 0;
-  for (const std::string& line : lines) inserts += line.rfind("Insert into [Order Details] Values(", 0) == 0;
+  size_t inserts = 0, goLines = 0, inBatch = 0;
+  for (const std::string& line : lines) {
+    if (line == "GO") {
+      EXPECT_EQ(inBatch, static_cast<size_t>(kInsertsPerBatch));  // a GO line ends each full batch
+      inBatch = 0;
+      ++goLines;
+    } else if (line.rfind("Insert into [Order Details] Values(", 0) == 0) {
+      ++inserts;
+      ++inBatch;
+    }
+  }
   EXPECT_EQ(lines.front(), "Use [NORTHWND]");
-  // The database line, the date format line, the inserts, the empty piece after the last CR LF.
-  EXPECT_EQ(inserts + 3, lines.size());
+  // The database line, the date format line, the inserts and their GO lines, the empty piece after the
+  // last CR LF.
+  EXPECT_EQ(inserts + goLines + 3, lines.size());
   return inserts;
 }
 

@@ -114,6 +114,13 @@ TEST(HostileScripts, NoLineOfTheFileStartsABatchOrACommandAndEveryStatementParse
         EXPECT_EQ(lines[i], "GO") << name;
         continue;
       }
+      // A data script's own GO line: after each full batch of Inserts (the database and date format lines
+      // before the first).
+      if (name.compare(0, 12, "Tables_Data/") == 0 && lines[i] == "GO" && i >= 2 + kInsertsPerBatch) {
+        bool fullBatch = i == 2 + kInsertsPerBatch || lines[i - kInsertsPerBatch - 1] == "GO";
+        for (size_t j = i - kInsertsPerBatch; j < i && fullBatch; ++j) fullBatch = lines[j].rfind("Insert into ", 0) == 0;
+        if (fullBatch) continue;
+      }
       EXPECT_FALSE(SqlcmdLine(lines[i])) << name << " line " << i + 1 << ": " << lines[i];
       if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bat") == 0 && !lines[i].empty() &&
           lines[i].compare(0, prefix.size(), prefix) != 0) {

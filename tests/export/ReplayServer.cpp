@@ -14,6 +14,7 @@ using namespace replay_sql;
 
 namespace {
 constexpr size_t kRefusedRowsKept = 20;
+constexpr size_t kLargestBatchBytes = size_t{65536} * 4096;
 const std::string kNullMark("\x01NULL", 5);
 
 // A statement refused; the text says why.
@@ -75,7 +76,8 @@ struct Table {
 
 struct Database {
   std::map<std::string, Table> tables;
-  std::set<std::string> objectNames;  // tables and constraints share one namespace
+  std::set<std::string> objectNames;  // tables, constraints and modules share one namespace
+  std::set<std::string> refusedModules;  // lower case
 };
 
 std::string KeyOf(const std::vector<std::string>& row, const std::vector<size_t>& columns) {
@@ -92,9 +94,22 @@ std::string LowerName(const std::string& name) {
 }
 }  // namespace
 
+// A module the server created: a view or function is bound to the objects it names, so one that named
+// an object created only after it was in truth refused.
+struct CreatedModule {
+  std::string database;  // lower case
+  std::string name;      // lower case
+  std::string script;
+  bool bindsNames = false;
+  std::set<std::string> named;       // the lower-case names of its text but its own
+  std::set<std::string> unresolved;  // those that named no object when it was created
+  bool refused = false;
+};
+
 struct ReplayServer::State {
   std::map<std::string, Database> databases;  // by lower-case name
   int timestampSeed = 0;
+  std::vector<CreatedModule> modules;
 };
 
 ReplayServer::ReplayServer() : m_state(new State) { m_state->databases["master"]; }
@@ -521,6 +536,74 @@ bool HasDoubleQuotedName(const std::u16string& text) {
   return false;
 }
 
+bool NamePartCharacter(char16_t c) {
+  return Cursor::IsWordChar(c) || c == u'@' || c == u'#' || c == u'$' || c > 127;
+}
+
+// A name part of a module's text, outside comments and string literals.
+struct Token {
+  std::string text;  // lower case
+  bool bare = true;  // not delimited
+  bool afterDot = false;
+};
+
+std::vector<Token> NameTokens(const std::u16string& s) {
+  std::vector<Token> tokens;
+  bool dot = false;
+  for (size_t i = 0; i < s.size();) {
+    char16_t c = s[i];
+    if (s.compare(i, 2, u"--") == 0) {
+      size_t end = s.find(u'\n', i);
+      i = end == std::u16string::npos ? s.size() : end;
+      dot = false;
+    } else if (s.compare(i, 2, u"/*") == 0) {
+      int depth = 0;
+      while (i < s.size()) {
+        if (s.compare(i, 2, u"/*") == 0) ++depth, i += 2;
+        else if (s.compare(i, 2, u"*/") == 0) { i += 2; if (--depth == 0) break; }
+        else ++i;
+      }
+      dot = false;
+    } else if (c == u'\'') {
+      for (++i; i < s.size(); ++i)
+        if (s[i] == u'\'' && !(i + 1 < s.size() && s[i + 1] == u'\'' && ++i)) break;
+      ++i;
+      dot = false;
+    } else if (c == u'[' || c == u'"') {
+      const char16_t close = c == u'[' ? u']' : u'"';
+      std::u16string part;
+      for (++i; i < s.size(); ++i) {
+        if (s[i] != close) part += Lower(s[i]);
+        else if (i + 1 < s.size() && s[i + 1] == close) part += s[++i];
+        else break;
+      }
+      ++i;
+      tokens.push_back({Utf8(part), false, dot});
+      dot = false;
+    } else if (NamePartCharacter(c)) {
+      std::u16string part;
+      while (i < s.size() && NamePartCharacter(s[i])) part += Lower(s[i++]);
+      tokens.push_back({Utf8(part), true, dot});
+      dot = false;
+    } else {
+      dot = c == u'.';
+      ++i;
+    }
+  }
+  return tokens;
+}
+
+// "CREATE VIEW|FUNCTION|PROC|PROCEDURE|TRIGGER name": the kind word and the name's last part, in lower
+// case; empty when the text does not begin so.
+std::pair<std::string, std::string> ModuleHeader(const std::vector<Token>& tokens) {
+  if (tokens.size() < 3 || !tokens[0].bare || tokens[0].text != "create" || !tokens[1].bare) return {};
+  const std::string& kind = tokens[1].text;
+  if (kind != "view" && kind != "function" && kind != "proc" && kind != "procedure" && kind != "trigger") return {};
+  size_t last = 2;
+  while (last + 1 < tokens.size() && tokens[last + 1].afterDot) ++last;
+  return {kind, tokens[last].text};
+}
+
 std::string WhatOf(const std::u16string& statement) {
   Cursor c(statement);
   std::u16string first = c.Word();
@@ -571,22 +654,30 @@ void ReplayServer::RunCommand(const std::string& commandLine, const std::string&
   const bool isModule = shownName.find("Programmability/") == 0;
   bool beyondAscii = std::any_of(bytes.begin(), bytes.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
   std::u16string text = AnsiToUnicode(bytes.data(), bytes.size()).str();
+  // sqlcmd reads a line up to an LF (a CR before it belongs to the line end), and takes a line that
+  // holds GO alone, blanks around it, as the end of a batch.
   std::vector<std::u16string> lines;
   for (size_t start = 0;;) {
-    size_t end = text.find(u"\r\n", start);
+    size_t end = text.find(u'\n', start);
     if (end == std::u16string::npos) {
       if (start < text.size()) lines.push_back(text.substr(start));
       break;
     }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
+    lines.push_back(text.substr(start, end - (end > start && text[end - 1] == u'\r') - start));
+    start = end + 1;
   }
   std::vector<std::vector<std::u16string>> batches(1);
+  std::vector<size_t> batchBytes(1, 0);
   for (const std::u16string& line : lines) {
-    std::u16string trimmed = line;
-    while (!trimmed.empty() && (trimmed.back() == u' ' || trimmed.back() == u'\t')) trimmed.pop_back();
-    if (SameWord(trimmed, "GO")) batches.emplace_back();
-    else batches.back().push_back(line);
+    size_t first = line.find_first_not_of(u" \t");
+    size_t last = line.find_last_not_of(u" \t");
+    if (first != std::u16string::npos && SameWord(line.substr(first, last + 1 - first), "GO")) {
+      batches.emplace_back();
+      batchBytes.push_back(0);
+    } else {
+      batches.back().push_back(line);
+      batchBytes.back() += (line.size() + 2) * 2;  // sent as UTF-16
+    }
   }
 
   Runner runner(*this, m_state->databases, m_state->timestampSeed, session);
@@ -611,7 +702,7 @@ void ReplayServer::RunCommand(const std::string& commandLine, const std::string&
       if (runner.m_useFailed || !runner.Current()) why = "the script's database was not made current";
       else if (misread) why = "the script was read in another code page than it was written in";
       else if (!session.quotedIdentifiers && HasDoubleQuotedName(body)) why = "quoted identifiers are off";
-      if (why.empty()) ++modulesCreated;
+      if (why.empty()) CreateModule(body, shownName, session.database);
       else notCreated.push_back({shownName, "module " + shownName, why});
       continue;
     }
@@ -628,6 +719,8 @@ void ReplayServer::RunCommand(const std::string& commandLine, const std::string&
       }
     }
     if (syntax.empty() && misread) syntax = "the script was read in another code page than it was written in";
+    // The server takes a batch of at most 65,536 network packets (of 4 KB by default).
+    if (syntax.empty() && batchBytes[b] > kLargestBatchBytes) syntax = "the batch is larger than the server takes";
     for (const std::u16string& s : statements) {
       if (!syntax.empty()) {
         Cursor c(s);
@@ -662,3 +755,67 @@ void ReplayServer::RunCommand(const std::string& commandLine, const std::string&
     notCreated.push_back({shownName, "module " + shownName, "no module text"});
 }
 
+
+void ReplayServer::CreateModule(const std::u16string& body, const std::string& script, const std::string& database) {
+  Database& db = m_state->databases[LowerName(database)];
+  const std::vector<Token> tokens = NameTokens(body);
+  const auto [kind, name] = ModuleHeader(tokens);
+  CreatedModule created;
+  created.database = LowerName(database);
+  created.name = name;
+  created.script = script;
+  created.bindsNames = kind == "view" || kind == "function";
+  if (!name.empty() && !db.objectNames.insert(name).second) {
+    notCreated.push_back({script, "module " + script, "there is already an object named [" + name + "] in the database"});
+    return;
+  }
+  for (const Token& t : tokens) {
+    if (t.text == name) continue;
+    created.named.insert(t.text);
+    if (!db.objectNames.count(t.text)) created.unresolved.insert(t.text);
+  }
+  if (created.bindsNames)
+    for (const std::string& n : created.unresolved)
+      if (db.refusedModules.count(n)) {
+        if (!name.empty()) db.objectNames.erase(name);
+        if (!name.empty()) db.refusedModules.insert(name);
+        notCreated.push_back({script, "module " + script, "invalid object name [" + n + "]"});
+        return;
+      }
+  if (!name.empty()) db.refusedModules.erase(name);
+  ++modulesCreated;
+  std::vector<CreatedModule>& modules = m_state->modules;
+  modules.push_back(created);
+  if (name.empty()) return;
+
+  auto refuse = [&](size_t i, const std::string& missing) {
+    CreatedModule& m = modules[i];
+    m.refused = true;
+    --modulesCreated;
+    notCreated.push_back({m.script, "module " + m.script, "invalid object name [" + missing + "]: created before it"});
+    if (!m.name.empty()) {
+      db.objectNames.erase(m.name);
+      db.refusedModules.insert(m.name);
+    }
+  };
+  // A view or function created before this module that named it was refused then; so, in turn, was each
+  // one created after a refused one that named it (it bound to an object that did not exist).
+  std::vector<size_t> gone;
+  for (size_t i = 0; i + 1 < modules.size(); ++i) {
+    CreatedModule& m = modules[i];
+    if (m.refused || !m.bindsNames || m.database != created.database || !m.unresolved.count(name)) continue;
+    refuse(i, name);
+    gone.push_back(i);
+  }
+  while (!gone.empty()) {
+    const size_t e = gone.back();
+    gone.pop_back();
+    if (modules[e].name.empty()) continue;
+    for (size_t i = e + 1; i < modules.size(); ++i) {
+      CreatedModule& m = modules[i];
+      if (m.refused || !m.bindsNames || m.database != created.database || !m.named.count(modules[e].name)) continue;
+      refuse(i, modules[e].name);
+      gone.push_back(i);
+    }
+  }
+}

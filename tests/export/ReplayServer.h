@@ -8,7 +8,9 @@
 // script read without the ANSI code page it was written in, or a module with double-quoted names run
 // without quoted identifiers, is refused as well. The session's date format starts day-first, as for
 // a login of a British, German or French language; strings compare as under a case-insensitive
-// collation. Check expressions are not evaluated and module texts are not parsed.
+// collation. Check expressions are not evaluated; of a module's text only its names are read: a view or
+// function that names a module not yet created is refused, as the server binds them when it creates
+// them. sqlcmd's GO lines end the batches, and a batch larger than the server takes is refused whole.
 #pragma once
 
 #include <memory>
@@ -45,6 +47,10 @@ class ReplayServer {
   ReplayServer();
 
  private:
+  // A module's batch that the server takes: created, unless a view or function names an object that
+  // does not exist yet (which the model learns when that object is created).
+  void CreateModule(const std::u16string& body, const std::string& script, const std::string& database);
+
   struct State;
   std::unique_ptr<State> m_state;
 };

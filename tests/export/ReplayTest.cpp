@@ -65,10 +65,12 @@ TEST(Replay, EveryAcceptedFixtureGetsBackEveryRowWritten) {
     EXPECT_EQ(server.rowsInserted, written) << name;
     for (const std::string& script : replay.scripts)
       EXPECT_TRUE(script.find("MISSING") != 0 && script.find("UNKNOWN") != 0) << name << " " << script;
-    // Every table, key, index and foreign key arrives (each one that fails is named above); only a module
-    // whose text the file does not give (all of a 2000 file) is not created.
-    for (const ReplayServer::Refusal& r : server.notCreated)
+    // Every table, key, index, foreign key and module arrives (each one that fails is named above); only a
+    // module whose text the file does not give (all of a 2000 file) is not created.
+    for (const ReplayServer::Refusal& r : server.notCreated) {
       EXPECT_EQ(r.what.rfind("module ", 0), 0u) << name << " " << r.script << ": " << r.what << ": " << r.reason;
+      EXPECT_EQ(r.reason, "no module text") << name << " " << r.script;
+    }
     // The datetime values arrive as the moments they were, not with day and month swapped.
     const JsonValue expected = ParseJson(ReadWholeFile(FixturePath("expected/" + name + ".json")));
     const std::string database = ScriptDatabaseName().ToUtf8();
@@ -141,6 +143,9 @@ TEST(ReplayServerModel, RefusesWhatTheServerRefuses) {
       {"a key column of type max", {{table, "Create Index [I] On [T]([b])"}}, 0, 0, "invalid for use as a key"},
       {"accents without -f", {{parent, "Insert into [P] Values(1,NULL)", "-- caf\xC3\xA9"}}, 0, 1, "code page", "-S localhost -I"},
       {"double-quoted names without -I", {{"!module"}}, 0, 0, "quoted identifiers", "-S localhost -f 1252"},
+      {"a GO line ends a batch: an Insert the server cannot read loses only its own batch",
+       {{parent, "Insert into [P] Values(1,NULL)", "GO", "Insert into [P] Values(2,NULL)", "Insert into [P] Values(3,",
+         " go\t", "Insert into [P] Values(4,NULL)\nGO\nInsert into [P] Values(5,NULL)"}}, 3, 2, ""},
   };
   for (const ModelCase& c : cases) {
     std::string dir = MakeTempDir("model");
@@ -170,6 +175,41 @@ TEST(ReplayServerModel, RefusesWhatTheServerRefuses) {
     else EXPECT_EQ(reasons, "") << c.what;
     fs::remove_all(dir);
   }
+}
+
+// Views and functions are bound to the objects they name when they are created; procedures and triggers
+// when they run.
+TEST(ReplayServerModel, AViewOrFunctionNamingAModuleNotYetCreatedIsRefused) {
+  std::string dir = MakeTempDir("model-modules");
+  fs::create_directories(dir + "/Programmability/View");
+  ReplayServer server;
+  auto run = [&](const std::string& name, const std::string& text) {
+    const std::string path = dir + "/Programmability/View/" + name + ".sql";
+    ASSERT_TRUE(WriteNewFile(CString::FromUtf8(path), "Use [D]\r\nGO\r\n" + text + "\r\n"));
+    server.RunCommand(g_SqlCmdPrefix.ToUtf8() + name, path, "Programmability/View/" + name + ".sql");
+  };
+  ASSERT_TRUE(WriteNewFile(CString::FromUtf8(dir + "/c.sql"),
+                           "USE master\r\nCreate Database [D]\r\nGO\r\nUse [D]\r\nCreate Table [T] ([a] int Null)\r\n"));
+  server.RunCommand(g_SqlCmdPrefix.ToUtf8() + "c.sql", dir + "/c.sql", "c.sql");
+  run("Early", "CREATE VIEW [Early] AS SELECT a FROM [dbo].[Base] JOIN T ON 1=1");
+  run("OnEarly", "CREATE VIEW OnEarly AS\nSELECT * FROM Early");
+  run("Proc", "CREATE PROCEDURE Proc AS EXEC LaterProc");
+  run("Quiet", "CREATE VIEW Quiet AS SELECT 'Base' AS x -- Base\n/* Base */");
+  run("Base", "create view dbo.Base as select 1 as a");
+  run("AfterRefused", "CREATE FUNCTION dbo.AfterRefused() RETURNS TABLE AS RETURN SELECT * FROM OnEarly");
+  run("Fine", "CREATE VIEW Fine AS SELECT * FROM Base");
+  run("LaterProc", "CREATE PROCEDURE LaterProc AS SELECT 1");
+  run("Base", "create view dbo.Base as select 2 as a");
+  std::map<std::string, std::string> refused;
+  for (const ReplayServer::Refusal& r : server.notCreated) refused[r.script] = r.reason;
+  EXPECT_EQ(refused, (std::map<std::string, std::string>{
+                         {"Programmability/View/Early.sql", "invalid object name [base]: created before it"},
+                         {"Programmability/View/OnEarly.sql", "invalid object name [early]: created before it"},
+                         {"Programmability/View/AfterRefused.sql", "invalid object name [onearly]"},
+                         {"Programmability/View/Base.sql", "there is already an object named [base] in the database"},
+                     }));
+  EXPECT_EQ(server.modulesCreated, 5);  // Proc, Quiet, Base, Fine, LaterProc
+  fs::remove_all(dir);
 }
 
 TEST(ReplayServerModel, ADatabaseNamedByAPathIsNotCreatedAndNothingRuns) {
@@ -254,6 +294,16 @@ TEST(Replay, NorthwindLosesRowsOrObjectsWithoutEachMend) {
        [&](const fs::path& root) { ReplaceInFiles(root, ".bat", " -f " + acp, ""); }, "code page"},
       {"command lines without quoted identifiers",
        [](const fs::path& root) { ReplaceInFiles(root, ".bat", " -I", ""); }, "quoted identifiers are off"},
+      {"views in catalogue order",
+       [](const fs::path& root) {
+         // "Order Subtotals" last, after the two summaries that select from it.
+         std::string views = ReadText(root / "View.bat");
+         const std::string line = g_SqlCmdPrefix.ToUtf8() + "\"Order Subtotals.sql\"\r\n";
+         ASSERT_LT(views.find(line), views.find("Summary of Sales by Quarter"));
+         views.erase(views.find(line), line.size());
+         WriteText(root / "View.bat", views + line);
+       },
+       "invalid object name [order subtotals]"},
       {"the database named by the stored path",
        [](const fs::path& root) { ReplaceInFiles(root, ".sql", "[NORTHWND]", "[C:\\DBS\\NORTHWND.MDF]"); },
        "is not valid"},

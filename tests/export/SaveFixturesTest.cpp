@@ -252,6 +252,10 @@ TEST_P(SaveFixture, WholeDatabase) {
     EXPECT_EQ(create[1], statement + ")");
 
     std::vector<std::string> data = Statements(Read("Tables_Data/" + TableForm(name) + "_Data.sql"));
+    // A GO line after every full batch of Inserts; the rows are the statements around them.
+    const auto goLines = std::count(data.begin(), data.end(), "GO");
+    data.erase(std::remove(data.begin(), data.end(), "GO"), data.end());
+    EXPECT_EQ(goLines, std::max<long long>(0, t["rowCount"].AsInt() - 1) / kInsertsPerBatch) << name;
     ASSERT_GE(data.size(), 3u) << name;
     EXPECT_EQ(data[0], dbLine);
     EXPECT_EQ(data[1], "Set DateFormat mdy");  // the Inserts' datetime literals are month first
@@ -348,9 +352,10 @@ TEST_P(SaveFixture, ImportBatchRunsEveryScriptOnceInReplayOrder) {
   ImportReplay replay = ReplayImportBatch(m_dir, nullptr);
   // The CD.. lines climb back after each CALL; only the last one, Triggers, is not followed by any.
   EXPECT_EQ(replay.finalDir, "Programmability/Triggers");
-  // The foreign keys after the data: a row never waits for a parent row that comes later.
+  // The check constraints and foreign keys after the data: a row never waits for a parent row that comes
+  // later, nor meets a constraint that the original never checked it against.
   std::vector<std::string> expectedOrder = {"CreateDatabase.sql", "Tables_Create/", "PrimaryKey/", "Indexes/",
-                                            "UniqueKey/", "Constraints/", "Tables_Data/", "ForeignKey/",
+                                            "UniqueKey/", "Tables_Data/", "Constraints/", "ForeignKey/",
                                             "Programmability/Procedure/", "Programmability/Function/",
                                             "Programmability/View/", "Programmability/Triggers/"};
   // Every command line reads its script in the ANSI code page it was written in, quoted identifiers on.
@@ -460,7 +465,9 @@ TEST(SaveEveryFixture, CompletesWithoutLosingFiles) {
       if (kind < 0 || g_Is2000) continue;
       const char* folders[] = {"Procedure", "Function", "Triggers", "View"};
       std::u16string text = FindModuleText(o.m_objectId).str();
-      while (text.compare(0, 2, u"\r\n") == 0) text.erase(0, 2);
+      // Leading line breaks (CR LF or LF alone) are dropped, as the preview drops them; a line that the
+      // text ends with an LF alone keeps it.
+      while (text.compare(0, 2, u"\r\n") == 0 || text.compare(0, 1, u"\n") == 0) text.erase(0, text[0] == u'\r' ? 2 : 1);
       for (char16_t& c : text)
         if (c == u'\t') c = u' ';
       std::string want = "Use " + DatabaseLine().ToUtf8().substr(4) + "\r\nGO\r\n" + CString(text).ToUtf8() + "\r\n";
