@@ -3,6 +3,7 @@
 #include "export/DefinitionBytes.h"
 #include "export/DefinitionLines.h"
 #include "export/FileNameForm.h"
+#include "export/KeyStatements.h"
 #include "export/ModuleOrder.h"
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
@@ -56,16 +57,20 @@ CString StoredText(const _Procedures& location) {
   return AnsiToUnicode(bytes.data(), bytes.size());
 }
 
-// The names a module's text refers to; none when it has no text or the text cannot be read (its
-// script then tells the loss).
+// What a module refers to: the objects its dependency rows bind it to, and the names its text refers
+// to. The rows alone may fall short: a referenced module that was dropped and created again after this
+// one lost its rows. A text that cannot be read gives no names (its script then tells the loss).
 std::vector<CString> ModuleReferences(const _SYSOBJECTS& object) {
+  std::vector<CString> references;
+  for (const _ModuleDependency& d : g_ModuleDependencies)
+    if (d.m_objectId == object.m_objectId) references.push_back(ObjectNameOf(d.m_referencedId));
   const _Procedures* location = TextLocationOf(static_cast<int32_t>(object.m_objectId));
-  if (!location || location->m_textOffset == 0) return {};
+  if (!location || location->m_textOffset == 0) return references;
   try {
-    return ReferencedNames(StoredText(*location));
+    for (CString& name : ReferencedNames(StoredText(*location))) references.push_back(std::move(name));
   } catch (const CFileException&) {
-    return {};
   }
+  return references;
 }
 
 struct PlannedModule {

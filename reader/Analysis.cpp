@@ -41,6 +41,7 @@ void EmptyScanWorkLists() {
   g_AllocUnitPages.RemoveAll();
   g_IsColsPages.RemoveAll();
   g_ObjRefPages.RemoveAll();
+  g_DependencyPages.RemoveAll();
   g_ObjValuePages.RemoveAll();
   g_Rowsets.RemoveAll();
   g_AllocUnits.RemoveAll();
@@ -80,6 +81,7 @@ void ParseCatalogue() {
                           {7, 0, &g_AllocUnitPages},
                           {55, 1, &g_IsColsPages},
                           {74, 1, &g_ObjRefPages},
+                          {75, 1, &g_DependencyPages},
                           {60, 1, &g_ObjValuePages}},
                          &layouts);
 
@@ -117,11 +119,15 @@ void ParseCatalogue() {
   g_Rowsets.RemoveAll();
   g_AllocUnits.RemoveAll();
 
-  // Key columns, foreign-key references, definition texts (2005/2008; the lists are empty for 2000).
+  // Key columns, foreign-key references, module dependencies, definition texts (2005/2008; the lists
+  // are empty for 2000).
   ParsePages(g_IsColsPages, CMdf_Repair::ParseSysIsColsPage);
   g_IsColsPages.RemoveAll();
   ParsePages(g_ObjRefPages, CMdf_Repair::ParseObjectRefsPage);
   g_ObjRefPages.RemoveAll();
+  g_ModuleDependencies.RemoveAll();
+  ParsePages(g_DependencyPages, CMdf_Repair::ParseDependencyRefsPage);
+  g_DependencyPages.RemoveAll();
   ParsePages(g_ObjValuePages, CMdf_Repair::ParseSysObjValuesPage);
   g_ObjValuePages.RemoveAll();
 

@@ -9,6 +9,7 @@ CList<_SYSINDEXES> g_AllIndexes;
 CList<_SYSINDEXES> g_TableIndexes;
 CList<_SysIndexKeys> g_IndexKeys;
 CList<_SysConstraints> g_SysConstraints;
+CList<_ModuleDependency> g_ModuleDependencies;
 CList<_Check_Constraints> g_CheckConstraints;
 CList<_Procedures> g_Procedures;
 
@@ -20,6 +21,7 @@ CList<int64_t> g_RowsetPages;
 CList<int64_t> g_AllocUnitPages;
 CList<int64_t> g_IsColsPages;
 CList<int64_t> g_ObjRefPages;
+CList<int64_t> g_DependencyPages;
 CList<int64_t> g_ObjValuePages;
 CList<_2008IndexIdentifier> g_Rowsets;
 CList<_2008IndexPageNumbers> g_AllocUnits;
@@ -32,6 +34,7 @@ void ClearCatalogueLists() {
   g_TableIndexes.RemoveAll();
   g_IndexKeys.RemoveAll();
   g_SysConstraints.RemoveAll();
+  g_ModuleDependencies.RemoveAll();
   g_CheckConstraints.RemoveAll();
   g_Procedures.RemoveAll();
   ClearScannedDataPages();  // they belong to the tables of the catalogue
@@ -46,6 +49,7 @@ void ClearReaderWorkLists() {
   g_AllocUnitPages.RemoveAll();
   g_IsColsPages.RemoveAll();
   g_ObjRefPages.RemoveAll();
+  g_DependencyPages.RemoveAll();
   g_ObjValuePages.RemoveAll();
   g_Rowsets.RemoveAll();
   g_AllocUnits.RemoveAll();

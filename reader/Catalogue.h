@@ -68,6 +68,13 @@ struct _SysConstraints {
   int16_t m_columnId = 0;
 };
 
+// One dependency row of a module: the object it was bound to when it was created (a table, a view, a
+// function). The rows of one pair of objects (one per column used) are kept once.
+struct _ModuleDependency {
+  int32_t m_objectId = 0;
+  int32_t m_referencedId = 0;
+};
+
 // Where a check constraint's definition text lies in the file.
 struct _Check_Constraints {
   int32_t m_objectId = 0;
@@ -115,6 +122,7 @@ extern CList<_SYSINDEXES> g_AllIndexes;
 extern CList<_SYSINDEXES> g_TableIndexes;
 extern CList<_SysIndexKeys> g_IndexKeys;
 extern CList<_SysConstraints> g_SysConstraints;
+extern CList<_ModuleDependency> g_ModuleDependencies;
 extern CList<_Check_Constraints> g_CheckConstraints;
 extern CList<_Procedures> g_Procedures;
 
@@ -127,6 +135,7 @@ extern CList<int64_t> g_RowsetPages;
 extern CList<int64_t> g_AllocUnitPages;
 extern CList<int64_t> g_IsColsPages;
 extern CList<int64_t> g_ObjRefPages;
+extern CList<int64_t> g_DependencyPages;
 extern CList<int64_t> g_ObjValuePages;
 extern CList<_2008IndexIdentifier> g_Rowsets;
 extern CList<_2008IndexPageNumbers> g_AllocUnits;

@@ -1,5 +1,6 @@
-// Key columns (sysiscols), foreign-key column references (the object-reference table, id 74) and the
-// locations of definition texts (sysobjvalues) of 2005/2008 files.
+// Key columns (sysiscols), foreign-key column references (the object-reference table, id 74), module
+// dependencies (the multiple-reference table, id 75) and the locations of definition texts
+// (sysobjvalues) of 2005/2008 files.
 #include "reader/CatalogueRecord.h"
 #include "reader/ListLookup.h"
 #include "reader/MdfRepair.h"
@@ -10,6 +11,8 @@ constexpr uint32_t kKeyIncluded = 0x10;
 // Where a definition text begins in a sysobjvalues record, and the marker of a module's stored text.
 constexpr int kTextStart = 32;
 constexpr uint8_t kModuleMarker0 = 0x38, kModuleMarker1 = 0x01;
+// The class of a dependency row that binds a module to an object it names.
+constexpr uint8_t kDependencyClass = 0;
 
 // Table, index and column of a key column in one number.
 uint64_t KeyColumnOf(const _SysIndexKeys& k) {
@@ -64,6 +67,25 @@ void CMdf_Repair::ParseObjectRefsPage(int64_t page) {
     ref.m_tableId = r.I32(13);
     ref.m_columnId = static_cast<int16_t>(r.U32(17) & 0xFFFF);
     g_SysConstraints.AddTail(ref);
+  }
+}
+
+void CMdf_Repair::ParseDependencyRefsPage(int64_t page) {
+  if (!ReadPageSlots(page) || BufferedPageObjectId() != 75) return;
+  for (uint16_t slot : g_SlotList) {
+    ByteSpan r = RecordAt(slot);
+    // A primary record of class 0: the module (bytes 5..8) depends on the object (bytes 13..16).
+    if (!r.Has(0, 17) || (r.U8(0) & 0x0E) != 0 || r.U8(4) != kDependencyClass) continue;
+    _ModuleDependency d;
+    d.m_objectId = r.I32(5);
+    d.m_referencedId = r.I32(13);
+    if (d.m_objectId == d.m_referencedId || !FindObject(d.m_objectId) || !IsModuleType(FindObject(d.m_objectId)->m_type))
+      continue;
+    // A pair has one row per column used; the rows of a pair lie together.
+    if (!g_ModuleDependencies.IsEmpty() && g_ModuleDependencies.GetTail().m_objectId == d.m_objectId &&
+        g_ModuleDependencies.GetTail().m_referencedId == d.m_referencedId)
+      continue;
+    g_ModuleDependencies.AddTail(d);
   }
 }
 

@@ -66,6 +66,7 @@ class CMdf_Repair {
   static void CollectTableIndex(_SYSOBJECTS table);
   static void ParseSysIsColsPage(int64_t page);
   static void ParseObjectRefsPage(int64_t page);
+  static void ParseDependencyRefsPage(int64_t page);
   static void ParseSysObjValuesPage(int64_t page);
 
   // --- Values ---

@@ -118,6 +118,22 @@ TEST_F(ModuleScriptsTest, ViewsAndFunctionsComeAfterTheModulesTheyReferTo) {
             "Use [Shop]\r\nGO\r\ncreate view [Summary by Year] AS SELECT * FROM dbo.[Order Subtotals]\r\n");
 }
 
+// The catalogue's dependency rows bind a view to what its text names in a form the text rule passes
+// over (a bare name after a comma).
+TEST_F(ModuleScriptsTest, DependencyRowsOrderWhatTheTextDoesNotShow) {
+  AddModule("CommaJoin", 10, "V ", "create view CommaJoin as select * from t, Later");
+  AddModule("Unbound", 11, "V ", "create view Unbound as select * from t, Later");
+  AddModule("Later", 12, "V ", "create view Later as select 1 as a");
+  g_ModuleDependencies.AddTail(_ModuleDependency{10, 12});
+  g_ObjectsTotal = 3;
+  m_writer.SaveProgrammability();
+  std::vector<std::string> lines = Lines("View.bat");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[3], g_SqlCmdPrefix.ToUtf8() + "\"Unbound.sql\"");
+  EXPECT_EQ(lines[4], g_SqlCmdPrefix.ToUtf8() + "\"Later.sql\"");
+  EXPECT_EQ(lines[5], g_SqlCmdPrefix.ToUtf8() + "\"CommaJoin.sql\"");
+}
+
 TEST(ModuleReferences, NamesDelimitedAfterFromOrJoinOrCalled) {
   struct Case {
     const char* text;

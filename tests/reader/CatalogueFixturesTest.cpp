@@ -248,4 +248,33 @@ TEST(DefinitionTexts, ModuleTextsOfEveryFixtureComeOutCleanAfterTheTornPageRepai
   }
 }
 
+// The views of Northwind 2008 are bound to the tables and views they select from; each pair of objects
+// is kept once, whatever the number of columns used.
+TEST(ModuleDependencies, Northwind2008ViewsAreBoundToWhatTheySelectFrom) {
+  ASSERT_TRUE(AnalyseFile(MdfPath("v655-northwind")));
+  std::set<std::pair<std::string, std::string>> pairs;
+  for (const _ModuleDependency& d : g_ModuleDependencies) {
+    const _SYSOBJECTS* module = nullptr;
+    for (const _SYSOBJECTS& o : g_AllObjects)
+      if (o.m_objectId == d.m_objectId) module = &o;
+    ASSERT_NE(module, nullptr) << d.m_objectId;
+    EXPECT_NE(module->m_type, CString("U ")) << U8(module->m_name);
+    std::string referenced;
+    for (const _SYSOBJECTS& o : g_AllObjects)
+      if (o.m_objectId == d.m_referencedId) referenced = U8(o.m_name);
+    EXPECT_TRUE(pairs.insert({U8(module->m_name), referenced}).second) << U8(module->m_name) << " -> " << referenced;
+  }
+  for (const std::pair<std::string, std::string> want :
+       std::vector<std::pair<std::string, std::string>>{{"Summary of Sales by Quarter", "Order Subtotals"},
+                                                        {"Summary of Sales by Quarter", "Orders"},
+                                                        {"Summary of Sales by Year", "Order Subtotals"},
+                                                        {"Category Sales for 1997", "Product Sales for 1997"},
+                                                        {"Sales by Category", "Order Details Extended"},
+                                                        {"CustOrderHist", "Order Details"}})
+    EXPECT_TRUE(pairs.count(want)) << want.first << " -> " << want.second;
+  // A 2000 file's dependencies are not read.
+  ASSERT_TRUE(AnalyseFile(MdfPath("v539-northwind")));
+  EXPECT_TRUE(g_ModuleDependencies.IsEmpty());
+}
+
 }  // namespace

@@ -190,6 +190,39 @@ TEST_F(ParserTest, ObjectReferencesWithoutASubIdAreSkipped) {
   EXPECT_EQ(g_SysConstraints.GetAt(1).m_tableId, 200);
 }
 
+TEST_F(ParserTest, ModuleDependenciesOfClassZeroOncePerPair) {
+  auto dependency = [](uint8_t status, uint8_t cls, int32_t module, int32_t column, int32_t referenced) {
+    Bytes r(25, 0);
+    r[0] = status;
+    r[4] = cls;
+    Put32(r, 5, static_cast<uint32_t>(module));
+    Put32(r, 9, static_cast<uint32_t>(column));
+    Put32(r, 13, static_cast<uint32_t>(referenced));
+    return r;
+  };
+  SyntheticFile file(3);
+  DataPage(file.Page(1), 34)
+      .AddRecord(ObjectRecord(10, "V ", 0, u"v"))
+      .AddRecord(ObjectRecord(11, "FN", 0, u"f"))
+      .AddRecord(ObjectRecord(100, "U ", 0, u"t"));
+  DataPage(file.Page(2), 75)
+      .AddRecord(dependency(0x10, 0, 10, 0, 100))
+      .AddRecord(dependency(0x10, 0, 10, 0, 100))   // another column of the same pair
+      .AddRecord(dependency(0x10, 0, 10, 0, 11))
+      .AddRecord(dependency(0x10, 1, 11, 0, 100))   // another class
+      .AddRecord(dependency(0x1C, 0, 11, 0, 10))    // not a primary record
+      .AddRecord(dependency(0x10, 0, 100, 0, 10))   // a table is no module
+      .AddRecord(dependency(0x10, 0, 11, 0, 11))    // itself
+      .AddRecord(dependency(0x10, 0, 11, 0, 10));
+  Open(file);
+  CMdf_Repair::ParseSysObjectsPage(1);
+  CMdf_Repair::ParseDependencyRefsPage(2);
+  CMdf_Repair::ParseDependencyRefsPage(1);  // a page of another table
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  for (const _ModuleDependency& d : g_ModuleDependencies) pairs.emplace_back(d.m_objectId, d.m_referencedId);
+  EXPECT_EQ(pairs, (std::vector<std::pair<int32_t, int32_t>>{{10, 100}, {10, 11}, {11, 10}}));
+}
+
 // A sysobjvalues row whose text runs from 32 to the end offset stored at 24.
 Bytes ValueRecord(int32_t object, const std::string& text, uint8_t marker1 = 0x01, size_t trailing = 8) {
   Bytes r(32, 0);
