@@ -1,5 +1,7 @@
 #include "export/ModuleOrder.h"
 
+#include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -133,31 +135,38 @@ std::vector<CString> ReferencedNames(const CString& text) {
 
 std::vector<size_t> CreationOrder(const std::vector<CString>& names, const std::vector<std::vector<CString>>& references) {
   const size_t n = names.size();
-  // needs[i]: the other modules that module i refers to.
-  std::vector<std::vector<size_t>> needs(n);
-  for (size_t i = 0; i < n && i < references.size(); ++i)
+  std::map<std::u16string, std::vector<size_t>> byName;
+  for (size_t j = 0; j < n; ++j) byName[Folded(names[j].str())].push_back(j);
+  // waiting[i]: how many modules that module i refers to are not created yet; neededBy[j]: the modules
+  // that refer to module j.
+  std::vector<size_t> waiting(n, 0);
+  std::vector<std::vector<size_t>> neededBy(n);
+  for (size_t i = 0; i < n && i < references.size(); ++i) {
+    std::set<size_t> needs;
     for (const CString& reference : references[i]) {
-      const std::u16string wanted = Folded(reference.str());
-      for (size_t j = 0; j < n; ++j)
-        if (j != i && Folded(names[j].str()) == wanted) needs[i].push_back(j);
+      auto found = byName.find(Folded(reference.str()));
+      if (found == byName.end()) continue;
+      for (size_t j : found->second)
+        if (j != i) needs.insert(j);
     }
+    waiting[i] = needs.size();
+    for (size_t j : needs) neededBy[j].push_back(i);
+  }
+  // The first module in catalogue order whose references are all created goes next; when none is
+  // (a cycle), the first one left.
+  std::set<size_t> ready, left;
+  for (size_t i = 0; i < n; ++i) {
+    left.insert(i);
+    if (waiting[i] == 0) ready.insert(i);
+  }
   std::vector<size_t> order;
-  std::vector<bool> placed(n, false);
-  while (order.size() < n) {
-    // The first module in catalogue order whose references are all created; in a cycle none is, and
-    // the first one left goes next.
-    size_t next = n;
-    for (size_t i = 0; i < n && next == n; ++i) {
-      if (placed[i]) continue;
-      bool ready = true;
-      for (size_t j : needs[i]) ready = ready && placed[j];
-      if (ready) next = i;
-    }
-    if (next == n)
-      for (size_t i = 0; i < n && next == n; ++i)
-        if (!placed[i]) next = i;
-    placed[next] = true;
+  while (!left.empty()) {
+    const size_t next = ready.empty() ? *left.begin() : *ready.begin();
+    ready.erase(next);
+    left.erase(next);
     order.push_back(next);
+    for (size_t i : neededBy[next])
+      if (left.count(i) && waiting[i] > 0 && --waiting[i] == 0) ready.insert(i);
   }
   return order;
 }
