@@ -76,8 +76,9 @@ struct Table {
 
 struct Database {
   std::map<std::string, Table> tables;
-  std::set<std::string> objectNames;  // tables, constraints and modules share one namespace
-  std::set<std::string> refusedModules;  // lower case
+  std::set<std::string> objectNames;  // tables and constraints share one namespace
+  std::set<std::string> modules;         // lower case: the modules created
+  std::set<std::string> refusedModules;  // lower case: those refused, and not created since
 };
 
 std::string KeyOf(const std::vector<std::string>& row, const std::vector<size_t>& columns) {
@@ -765,24 +766,22 @@ void ReplayServer::CreateModule(const std::u16string& body, const std::string& s
   created.name = name;
   created.script = script;
   created.bindsNames = kind == "view" || kind == "function";
-  if (!name.empty() && !db.objectNames.insert(name).second) {
-    notCreated.push_back({script, "module " + script, "there is already an object named [" + name + "] in the database"});
-    return;
-  }
   for (const Token& t : tokens) {
     if (t.text == name) continue;
     created.named.insert(t.text);
-    if (!db.objectNames.count(t.text)) created.unresolved.insert(t.text);
+    if (!db.modules.count(t.text)) created.unresolved.insert(t.text);
   }
   if (created.bindsNames)
     for (const std::string& n : created.unresolved)
       if (db.refusedModules.count(n)) {
-        if (!name.empty()) db.objectNames.erase(name);
-        if (!name.empty()) db.refusedModules.insert(name);
+        if (!name.empty() && !db.modules.count(name)) db.refusedModules.insert(name);
         notCreated.push_back({script, "module " + script, "invalid object name [" + n + "]"});
         return;
       }
-  if (!name.empty()) db.refusedModules.erase(name);
+  if (!name.empty()) {
+    db.modules.insert(name);
+    db.refusedModules.erase(name);
+  }
   ++modulesCreated;
   std::vector<CreatedModule>& modules = m_state->modules;
   modules.push_back(created);
@@ -794,7 +793,7 @@ void ReplayServer::CreateModule(const std::u16string& body, const std::string& s
     --modulesCreated;
     notCreated.push_back({m.script, "module " + m.script, "invalid object name [" + missing + "]: created before it"});
     if (!m.name.empty()) {
-      db.objectNames.erase(m.name);
+      db.modules.erase(m.name);
       db.refusedModules.insert(m.name);
     }
   };

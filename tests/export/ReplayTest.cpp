@@ -199,14 +199,12 @@ TEST(ReplayServerModel, AViewOrFunctionNamingAModuleNotYetCreatedIsRefused) {
   run("AfterRefused", "CREATE FUNCTION dbo.AfterRefused() RETURNS TABLE AS RETURN SELECT * FROM OnEarly");
   run("Fine", "CREATE VIEW Fine AS SELECT * FROM Base");
   run("LaterProc", "CREATE PROCEDURE LaterProc AS SELECT 1");
-  run("Base", "create view dbo.Base as select 2 as a");
   std::map<std::string, std::string> refused;
   for (const ReplayServer::Refusal& r : server.notCreated) refused[r.script] = r.reason;
   EXPECT_EQ(refused, (std::map<std::string, std::string>{
                          {"Programmability/View/Early.sql", "invalid object name [base]: created before it"},
                          {"Programmability/View/OnEarly.sql", "invalid object name [early]: created before it"},
                          {"Programmability/View/AfterRefused.sql", "invalid object name [onearly]"},
-                         {"Programmability/View/Base.sql", "there is already an object named [base] in the database"},
                      }));
   EXPECT_EQ(server.modulesCreated, 5);  // Proc, Quiet, Base, Fine, LaterProc
   fs::remove_all(dir);
