@@ -16,6 +16,7 @@
 #include "export/SqlText.h"
 #include "platform/CodePage.h"
 #include "platform/File64.h"
+#include "reader/ColumnLayout.h"
 #include "reader/Bytes.h"
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
@@ -171,6 +172,7 @@ void CSavingWriter::SaveTableData(const CString& path, int32_t tableId, const CS
                         CString(tableName.IsEmpty() ? "no table name" : "no columns"));
     return;
   }
+  if (TableReadWithoutStoredLayout(tableId)) NoteShortfall(SaveShortfall::kTablesWithoutLayout);
   // One open script for the whole table; its lines reach the file whole (see BufferedScript.h).
   CBufferedScript script(path, &m_insertsWritten);
   struct Current {
@@ -200,6 +202,7 @@ int CSavingWriter::WriteTableRowsAsInserts(const CString& path, int64_t page, in
   std::optional<CBufferedScript> own;
   CBufferedScript* script = m_dataScript && m_dataScript->Path() == path ? m_dataScript : &own.emplace(path, &m_insertsWritten);
   CString statement;
+  int contradicting = 0;
   int result = DecodePageRecords(page, plan, [&](const std::vector<RecordCell>& cells) {
     statement = head;
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -211,6 +214,7 @@ int CSavingWriter::WriteTableRowsAsInserts(const CString& path, int64_t page, in
     statement += u')';
     script->AppendLine(statement);
     return !m_progress.RowStep();
-  });
+  }, &contradicting);
+  if (contradicting > 0) NoteShortfall(SaveShortfall::kRecordsAgainstLayout, contradicting);
   return result == kPageQuotaReached ? 2 : 0;
 }
