@@ -208,6 +208,12 @@ int CSavingWriter::WriteTableRowsAsInserts(const CString& path, int64_t page, in
     for (size_t i = 0; i < cells.size(); ++i) {
       if (i > 0) statement += u',';
       bool notSaved = false;
+      if (plan.places[i].kind == ColumnPlace::kNowhere) {
+        // The layout tables name no place for the column (their page is lost): its value is not read.
+        statement += StandInLiteral(plan.columns[i]);
+        NoteShortfall(SaveShortfall::kValuesNotSaved);
+        continue;
+      }
       statement += InsertValue(g_PageBuffer, cells[i], plan.columns[i], &notSaved);
       if (notSaved) NoteShortfall(SaveShortfall::kValuesNotSaved);
     }

@@ -172,10 +172,15 @@ int TablesReadWithoutStoredLayout() {
   if (!g_Is2005 && !g_Is2008) return 0;
   std::unordered_map<int64_t, bool> anyLayout;  // table -> one of its columns has its place
   for (const _SYSCOLUMNS& c : g_AllColumns) anyLayout[c.m_objectId] |= c.m_hasLayout;
+  // Only tables whose rows can be read at all: a heap or clustered in-row unit with a first IAM page.
+  std::unordered_map<int64_t, bool> hasRowData;
+  for (const _SYSINDEXES& e : g_AllIndexes)
+    if ((e.m_indexId == 0 || e.m_indexId == 1) && e.m_firstIamPage > 0 && e.m_allocUnitType == 1)
+      hasRowData[e.m_objectId] = true;
   int count = 0;
   for (const _SYSOBJECTS& t : g_UserTables) {
     auto found = anyLayout.find(t.m_objectId);
-    if (found != anyLayout.end() && !found->second) {
+    if (found != anyLayout.end() && !found->second && hasRowData.count(t.m_objectId)) {
       ++count;
       found->second = true;  // a table listed twice is counted once
     }

@@ -33,7 +33,8 @@ class ColumnLayoutReader {
 // pages are destroyed): its records are decoded as if the columns were stored in column-id order,
 // which is wrong wherever a clustered key, a uniquifier or a dropped column moved them.
 bool TableReadWithoutStoredLayout(int64_t tableId);
-// The user tables of the analysed file for which TableReadWithoutStoredLayout holds; 0 for 2000 files.
+// The user tables of the analysed file for which TableReadWithoutStoredLayout holds and whose rows can
+// be read (a heap or clustered in-row data unit with a first IAM page); 0 for 2000 files.
 int TablesReadWithoutStoredLayout();
 // The clause that tells of such tables, %d their count: in the analysis's message and the saving's
 // end message.
