@@ -16,8 +16,8 @@
 #include "export/SqlText.h"
 #include "platform/CodePage.h"
 #include "platform/File64.h"
-#include "reader/ColumnLayout.h"
 #include "reader/Bytes.h"
+#include "reader/ColumnLayout.h"
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
 
