@@ -107,6 +107,11 @@ CString GridCellText2000(const uint8_t* page, const RecordCell& cell, const _SYS
   if (cell.state == RecordCell::kMissing) return CString();
   if (IsTextPointerType(column.m_typeId)) return CString(u"Text/Image Data");
   if (cell.state != RecordCell::kValue) return CString();
+  if (column.m_fixedOffset > 0 && column.m_typeId == kTypeBit) {
+    // Bit columns share their bytes: the column's own bit, as a byte of its own, is its value.
+    const uint8_t own = cell.bit;
+    return CMdf_Repair::FormatColumnValueOf(&own, 1, column, 1);
+  }
   if (column.m_fixedOffset > 0) return FormatCellValue(page, cell, column, column.m_length);
   return cell.length == 0 ? CString() : FormatCellValue(page, cell, column, cell.length);
 }

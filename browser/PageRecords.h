@@ -22,9 +22,10 @@ bool IsTableDataPage(const uint8_t* page, bool file2000);
 
 // Reads page into g_PageBuffer and calls visit(cells) for each decodable record in slot order; an
 // undecodable record is skipped. visit returns false to stop the page (the result is then
-// kPageQuotaReached). cells belong to the call and are reused for the next record.
+// kPageQuotaReached). cells belong to the call and are reused for the next record. A record that
+// contradicts an assumed plan is skipped too, and counted in *contradicting when that is given.
 template <typename Visit>
-int DecodePageRecords(int64_t page, const RecordPlan& plan, Visit&& visit) {
+int DecodePageRecords(int64_t page, const RecordPlan& plan, Visit&& visit, int* contradicting = nullptr) {
   if (!CMdf_Repair::ReadPageSlots(page)) return kPageWithoutSlots;
   if (!IsTableDataPage(g_PageBuffer, plan.file2000)) return kPageDecoded;
   std::vector<RecordCell> cells;
@@ -32,7 +33,10 @@ int DecodePageRecords(int64_t page, const RecordPlan& plan, Visit&& visit) {
   for (uint16_t offset : g_SlotList) {
     if (offset == 0 || !RecordFits(offset, 4)) continue;
     if (!IsDecodableRecordStatus(g_PageBuffer[offset])) continue;
-    if (!DecodeRecord(g_PageBuffer, offset, plan, cells)) continue;
+    if (!DecodeRecord(g_PageBuffer, offset, plan, cells)) {
+      if (contradicting && RecordContradictsPlan(g_PageBuffer, offset, plan)) ++*contradicting;
+      continue;
+    }
     if (!visit(static_cast<const std::vector<RecordCell>&>(cells))) return kPageQuotaReached;
   }
   return kPageDecoded;

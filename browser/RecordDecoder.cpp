@@ -53,6 +53,8 @@ void PlanInColumnOrder(RecordPlan& plan) {
     }
     plan.places.push_back(p);
   }
+  plan.assumed = true;
+  plan.assumedFixedEnd = fixed;
 }
 
 void PlanFromLayouts(RecordPlan& plan) {
@@ -108,7 +110,11 @@ RecordPlan BuildRecordPlan2000(std::vector<_SYSCOLUMNS> columns) {
   for (const _SYSCOLUMNS& c : plan.columns) {
     ColumnPlace p;
     p.nullBit = c.m_columnId;
-    if (c.m_fixedOffset > 0) {
+    if (c.m_fixedOffset > 0 && c.m_typeId == kTypeBit) {
+      p.kind = ColumnPlace::kBit;
+      p.offset = static_cast<uint16_t>(c.m_fixedOffset);
+      p.bit = static_cast<uint8_t>(c.m_bitPosition & 7);
+    } else if (c.m_fixedOffset > 0) {
       p.kind = ColumnPlace::kFixed;
       p.offset = static_cast<uint16_t>(c.m_fixedOffset);
       p.length = DeclaredLength(c);
@@ -128,9 +134,18 @@ bool IsDecodableRecordStatus(uint8_t status) {
   return kind != kGhostData && kind != kForwardingStub;
 }
 
+bool RecordContradictsPlan(const uint8_t* page, uint32_t recordOffset, const RecordPlan& plan) {
+  if (!plan.assumed || !RecordFits(recordOffset, 4)) return false;
+  const ByteSpan rec{page + recordOffset, static_cast<size_t>(kPageSize) - recordOffset};
+  const uint32_t fixedEnd = rec.U16(2);
+  if (!rec.Has(fixedEnd, 2)) return false;  // undecodable, not a contradiction
+  return fixedEnd != plan.assumedFixedEnd || rec.I16(fixedEnd) != static_cast<int64_t>(plan.columns.size());
+}
+
 bool DecodeRecord(const uint8_t* page, uint32_t recordOffset, const RecordPlan& plan,
                   std::vector<RecordCell>& cells) {
   if (!RecordFits(recordOffset, 4)) return false;
+  if (RecordContradictsPlan(page, recordOffset, plan)) return false;
   // Every offset below is from the record's start and must stay inside the rest of the page.
   const ByteSpan rec{page + recordOffset, static_cast<size_t>(kPageSize) - recordOffset};
   const uint8_t status = rec.U8(0);

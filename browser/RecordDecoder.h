@@ -41,6 +41,11 @@ struct RecordPlan {
   std::vector<_SYSCOLUMNS> columns;
   std::vector<ColumnPlace> places;  // one per column
   bool file2000 = false;            // 2000 rules: a variable-column count below 1 makes a record undecodable
+  // Set when the file gave no layout and the columns are assumed in column-id order. A record whose
+  // fixed part does not end at assumedFixedEnd, or whose column count is not the number of columns,
+  // shows the assumption wrong: its values would stand in the wrong columns.
+  bool assumed = false;
+  uint32_t assumedFixedEnd = 0;
 };
 
 // Builds the plan of a 2005/2008 table from its columns (any order; sorted here by column id). Uses the
@@ -49,8 +54,9 @@ struct RecordPlan {
 // other from offset 4, the bit columns packed into shared bytes where the first bit column stands, the
 // variable-length types in order, the null bit of a column being its column id.
 RecordPlan BuildRecordPlan(std::vector<_SYSCOLUMNS> columns);
-// Builds the plan of a 2000 table: fixed values at the catalogue's offsets, variable columns by their
-// catalogue number, the null bit of a column being its column id. The columns stay in the order given.
+// Builds the plan of a 2000 table: fixed values at the catalogue's offsets (a bit column's bit at its
+// catalogue bit position in the byte it shares), variable columns by their catalogue number, the null
+// bit of a column being its column id. The columns stay in the order given.
 RecordPlan BuildRecordPlan2000(std::vector<_SYSCOLUMNS> columns);
 
 // True for the variable-length types (and every type declared with length -1, "max").
@@ -74,7 +80,10 @@ struct RecordCell {
 // stub (which only points at the row kept on another page of the same table).
 bool IsDecodableRecordStatus(uint8_t status);
 
+// True when the plan is assumed and the record at recordOffset of page shows it wrong (see RecordPlan).
+bool RecordContradictsPlan(const uint8_t* page, uint32_t recordOffset, const RecordPlan& plan);
+
 // Decodes the record at recordOffset of page (8192 bytes) into one cell per plan column. False when the
-// record is undecodable; cells are then unspecified.
+// record is undecodable or contradicts the plan; cells are then unspecified.
 bool DecodeRecord(const uint8_t* page, uint32_t recordOffset, const RecordPlan& plan,
                   std::vector<RecordCell>& cells);

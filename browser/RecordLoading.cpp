@@ -41,7 +41,7 @@ bool PageHeaderIsUnits(int64_t page, const _SYSINDEXES& entry) {
   uint8_t header[kHeaderProbeBytes] = {};
   g_MdfFile.ReadAt(static_cast<uint64_t>(page) * kPageSize, header, kHeaderProbeBytes);
   return ReadI32(header + kHeaderObjectId) == entry.m_allocUnitObjId &&
-         ReadU16(header + kHeaderIndexId) == entry.m_allocUnitIndexId;
+         IsDataPageIndexIdOfUnit(ReadU16(header + kHeaderIndexId), entry.m_allocUnitIndexId);
 }
 
 void ReadChainOf(const _SYSINDEXES& entry) {
@@ -161,7 +161,7 @@ void WalkTableDataPages(const _SYSINDEXES& entry, const std::function<bool(int64
   }
   if (chainNamedAPage) return;
   // No page from the chain (its first IAM page is destroyed): the unit's pages that the analysis saw.
-  for (int64_t p : ScannedDataPagesOf(entry.m_allocUnitObjId, entry.m_allocUnitIndexId)) {
+  for (int64_t p : ScannedDataPagesOfUnit(entry.m_allocUnitObjId, entry.m_allocUnitIndexId)) {
     if (p <= 0 || !PageHeaderIsUnits(p, entry)) continue;
     if (!visit(p)) return;
   }

@@ -1,6 +1,7 @@
 #include "export/SaveFailures.h"
 
 #include "export/SaveNotes.h"
+#include "reader/ColumnLayout.h"
 
 static std::vector<CString> s_failed;
 static int s_failureEvents = 0;
@@ -46,6 +47,9 @@ CString SavingOutcomeMessage() {
       {ShortfallCount(SaveShortfall::kValuesNotSaved), "%d value(s) were not saved"},
       {ShortfallCount(SaveShortfall::kModuleTextsNotFound), "%d module text(s) were not found"},
       {ShortfallCount(SaveShortfall::kChecksLeftOut), "%d check constraint(s) were left out"},
+      {ShortfallCount(SaveShortfall::kTablesWithoutLayout), kReadWithoutLayoutClause},
+      {ShortfallCount(SaveShortfall::kRecordsAgainstLayout),
+       "%d record(s) were left out because they contradict the column layout assumed for their table"},
       {ChangedNameCount(), "%d name(s) were written with '_' for their control characters"},
       {StatementsLeftOutCount(), "%d statement(s) were left out as comments"},
   };

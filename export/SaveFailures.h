@@ -20,6 +20,8 @@ enum class SaveShortfall {
   kValuesNotSaved,       // values an Insert holds in place of the stored one (not read, or unreadable)
   kModuleTextsNotFound,  // modules whose script holds no text
   kChecksLeftOut,        // check constraints written as a comment, their expression missing
+  kTablesWithoutLayout,  // tables saved without their stored column layout (ColumnLayout.h)
+  kRecordsAgainstLayout, // records left out because they contradict the column layout assumed for them
   kKindCount             // the number of kinds; keep last
 };
 void NoteShortfall(SaveShortfall kind, int count = 1);

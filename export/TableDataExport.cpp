@@ -17,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/File64.h"
 #include "reader/Bytes.h"
+#include "reader/ColumnLayout.h"
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
 
@@ -171,6 +172,7 @@ void CSavingWriter::SaveTableData(const CString& path, int32_t tableId, const CS
                         CString(tableName.IsEmpty() ? "no table name" : "no columns"));
     return;
   }
+  if (TableReadWithoutStoredLayout(tableId)) NoteShortfall(SaveShortfall::kTablesWithoutLayout);
   // One open script for the whole table; its lines reach the file whole (see BufferedScript.h).
   CBufferedScript script(path, &m_insertsWritten);
   m_insertsInBatch = 0;
@@ -201,11 +203,18 @@ int CSavingWriter::WriteTableRowsAsInserts(const CString& path, int64_t page, in
   std::optional<CBufferedScript> own;
   CBufferedScript* script = m_dataScript && m_dataScript->Path() == path ? m_dataScript : &own.emplace(path, &m_insertsWritten);
   CString statement;
+  int contradicting = 0;
   int result = DecodePageRecords(page, plan, [&](const std::vector<RecordCell>& cells) {
     statement = head;
     for (size_t i = 0; i < cells.size(); ++i) {
       if (i > 0) statement += u',';
       bool notSaved = false;
+      if (plan.places[i].kind == ColumnPlace::kNowhere) {
+        // The layout tables name no place for the column (their page is lost): its value is not read.
+        statement += StandInLiteral(plan.columns[i]);
+        NoteShortfall(SaveShortfall::kValuesNotSaved);
+        continue;
+      }
       statement += InsertValue(g_PageBuffer, cells[i], plan.columns[i], &notSaved);
       if (notSaved) NoteShortfall(SaveShortfall::kValuesNotSaved);
     }
@@ -217,6 +226,7 @@ int CSavingWriter::WriteTableRowsAsInserts(const CString& path, int64_t page, in
     script->AppendLine(statement);
     ++m_insertsInBatch;
     return !m_progress.RowStep();
-  });
+  }, &contradicting);
+  if (contradicting > 0) NoteShortfall(SaveShortfall::kRecordsAgainstLayout, contradicting);
   return result == kPageQuotaReached ? 2 : 0;
 }

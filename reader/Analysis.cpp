@@ -165,5 +165,11 @@ void CMdf_Repair::AnalyseDatabase() {
   g_AnalysisDone = 1;
   g_ProgressAnimate = 0;
   g_AnalysisRunning = 0;
-  if (failed) host.ShowMessage(CString::Format(kAnalysisFileErrorText, osError));
+  CString told;
+  if (failed) told = CString::Format(kAnalysisFileErrorText, osError);
+  if (const int withoutLayout = TablesReadWithoutStoredLayout()) {
+    if (!told.IsEmpty()) told += u' ';
+    told += CString::Format(kReadWithoutLayoutClause, withoutLayout) + u'.';
+  }
+  if (!told.IsEmpty()) host.ShowMessage(told);
 }

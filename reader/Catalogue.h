@@ -27,7 +27,8 @@ struct _SYSCOLUMNS {
   uint8_t m_scale = 0;
   uint8_t m_status = 0;
   bool m_isIdentity = false;
-  // Where the record really keeps the column (2005/2008 column-layout table); see RecordLayout.h.
+  // Where the record really keeps the column: 2005/2008 from the column-layout tables (ColumnLayout.h);
+  // 2000 keeps only m_bitPosition, from syscolumns.
   int16_t m_leafOffset = 0;    // > 0: byte offset in the fixed part; < 0: -n for variable column n; 0 unknown
   int16_t m_nullBit = 0;       // 1-based null bit number; 0 unknown
   uint8_t m_bitPosition = 0;   // bit columns: bit inside the shared byte

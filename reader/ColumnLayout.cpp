@@ -13,10 +13,9 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
-#include "platform/File64.h"
 #include "reader/Bytes.h"
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
@@ -27,7 +26,6 @@ constexpr int32_t kRowsetColumnsObject2005 = 4;
 constexpr int32_t kRowsetsObject = 5;
 constexpr int32_t kHobtColumnsObject2005 = 13;
 constexpr uint8_t kDataPage = 1;
-constexpr uint32_t kScanChunkPages = 64;
 
 struct Layout {
   int16_t leafOffset = 0;
@@ -130,7 +128,7 @@ void ColumnLayoutReader::Apply() {
   for (_SYSCOLUMNS& c : g_AllColumns) {
     c.m_leafOffset = 0;
     c.m_nullBit = 0;
-    c.m_bitPosition = 0;
+    if (!g_Is2000) c.m_bitPosition = 0;  // a 2000 column's comes from syscolumns
     c.m_hasLayout = false;
   }
   if (!g_Is2005 && !g_Is2008) return;
@@ -156,16 +154,36 @@ void ColumnLayoutReader::Apply() {
   }
 }
 
-void ReadColumnLayouts() {
-  ColumnLayoutReader reader;
-  if ((g_Is2005 || g_Is2008) && g_MdfFile.IsOpen()) {
-    const uint64_t pageCount = g_MdfFile.GetLength() / kPageSize;
-    std::vector<uint8_t> chunk(static_cast<size_t>(kScanChunkPages) * kPageSize);
-    for (uint64_t first = 0; first < pageCount; first += kScanChunkPages) {
-      uint64_t n = pageCount - first < kScanChunkPages ? pageCount - first : kScanChunkPages;
-      uint32_t got = g_MdfFile.ReadAt(first * kPageSize, chunk.data(), static_cast<uint32_t>(n * kPageSize));
-      for (uint64_t i = 0; i < n && (i + 1) * kPageSize <= got; ++i) reader.OfferPage(chunk.data() + i * kPageSize);
+const char kReadWithoutLayoutClause[] =
+    "%d table(s) were read without their stored column layout, so their values may stand in the wrong columns";
+
+bool TableReadWithoutStoredLayout(int64_t tableId) {
+  if (!g_Is2005 && !g_Is2008) return false;
+  bool hasColumns = false;
+  for (const _SYSCOLUMNS& c : g_AllColumns) {
+    if (c.m_objectId != tableId) continue;
+    if (c.m_hasLayout) return false;
+    hasColumns = true;
+  }
+  return hasColumns;
+}
+
+int TablesReadWithoutStoredLayout() {
+  if (!g_Is2005 && !g_Is2008) return 0;
+  std::unordered_map<int64_t, bool> anyLayout;  // table -> one of its columns has its place
+  for (const _SYSCOLUMNS& c : g_AllColumns) anyLayout[c.m_objectId] |= c.m_hasLayout;
+  // Only tables whose rows can be read at all: a heap or clustered in-row unit with a first IAM page.
+  std::unordered_map<int64_t, bool> hasRowData;
+  for (const _SYSINDEXES& e : g_AllIndexes)
+    if ((e.m_indexId == 0 || e.m_indexId == 1) && e.m_firstIamPage > 0 && e.m_allocUnitType == 1)
+      hasRowData[e.m_objectId] = true;
+  int count = 0;
+  for (const _SYSOBJECTS& t : g_UserTables) {
+    auto found = anyLayout.find(t.m_objectId);
+    if (found != anyLayout.end() && !found->second && hasRowData.count(t.m_objectId)) {
+      ++count;
+      found->second = true;  // a table listed twice is counted once
     }
   }
-  reader.Apply();
+  return count;
 }

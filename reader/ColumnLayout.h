@@ -18,7 +18,8 @@ class ColumnLayoutReader {
   // page: the 8192 bytes of one whole page as stored (torn bits not repaired). Taken only when it is a
   // data page of one of the layout tables of the current format; copied, not kept.
   void OfferPage(const uint8_t* page);
-  // The layout fields of g_AllColumns from the pages offered; for 2000 files they are only cleared.
+  // The layout fields of g_AllColumns from the pages offered; for 2000 files they are only cleared,
+  // but for m_bitPosition, which a 2000 file's syscolumns gives.
   // Call once: the 2005 tables are joined in place.
   void Apply();
 
@@ -28,6 +29,13 @@ class ColumnLayoutReader {
   std::unique_ptr<Tables> m_tables;
 };
 
-// Scans the data file and fills _SYSCOLUMNS::m_leafOffset, m_nullBit, m_bitPosition and m_hasLayout of g_AllColumns from the
-// layout of each table's heap or clustered in-row rowset. Does nothing for 2000 files.
-void ReadColumnLayouts();
+// True for a 2005/2008 table with columns none of which got its place from the layout tables (their
+// pages are destroyed): its records are decoded as if the columns were stored in column-id order,
+// which is wrong wherever a clustered key, a uniquifier or a dropped column moved them.
+bool TableReadWithoutStoredLayout(int64_t tableId);
+// The user tables of the analysed file for which TableReadWithoutStoredLayout holds and whose rows can
+// be read (a heap or clustered in-row data unit with a first IAM page); 0 for 2000 files.
+int TablesReadWithoutStoredLayout();
+// The clause that tells of such tables, %d their count: in the analysis's message and the saving's
+// end message.
+extern const char kReadWithoutLayoutClause[];

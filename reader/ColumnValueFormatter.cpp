@@ -9,6 +9,7 @@
 #include "reader/DateTimeText.h"
 #include "reader/DigitText.h"
 #include "reader/FloatText.h"
+#include "reader/LongInt.h"
 #include "reader/MdfRepair.h"
 
 namespace {
@@ -121,32 +122,19 @@ CString UnicodeText(const uint8_t* data, size_t byteCount) {
   return CString(std::move(text));
 }
 
-// The decimal digits of a magnitude below 2^127: at most two pieces, the low one of 19 digits.
-std::u16string MagnitudeDigits(unsigned __int128 magnitude) {
-  constexpr uint64_t kTenTo19 = 10000000000000000000ull;
-  char text[2 * kDigitTextRoom];
-  char* end;
-  if (magnitude <= UINT64_MAX) {
-    end = WriteDecimal(text, static_cast<uint64_t>(magnitude));
-  } else {
-    // magnitude / 10^19 < 2^127 / 10^19 < 2^64
-    end = WriteDecimal(text, static_cast<uint64_t>(magnitude / kTenTo19));
-    end = WritePadded(end, static_cast<uint64_t>(magnitude % kTenTo19), 19);
-  }
-  return std::u16string(text, end);
-}
-
 // decimal and numeric of declared length L: a sign byte (0 negative), then an unsigned little-endian
 // magnitude of L - 1 bytes, of which the low 128 bits count; the scale places the point, with leading
 // zeros for a value below 1.
 CString DecimalText(const uint8_t* data, size_t declared, uint8_t scale) {
-  unsigned __int128 magnitude = 0;
+  // The magnitude as hexadecimal text, its most significant byte first, read by the 128-bit integer.
   const size_t top = declared - 1 < 16 ? declared - 1 : 16;
-  for (size_t i = top; i >= 1; --i) magnitude = (magnitude << 8) | data[i];
+  uint8_t bigEndian[16];
+  for (size_t i = 0; i < top; ++i) bigEndian[i] = data[top - i];
+  const CLongInt magnitude(UpperHex(bigEndian, top));
   // A stored magnitude is below 10^38 < 2^127; a top bit set is damage. Its signed text would start
   // with "-" and, with the sign, make "--", which begins a comment in an Insert statement.
-  if (magnitude >> 127) return CString();
-  std::u16string digits = MagnitudeDigits(magnitude);
+  if (magnitude.IsNegative()) return CString();
+  std::u16string digits = magnitude.ToDecimalString().str();
   if (scale != 0) {
     if (digits.size() <= scale) digits.insert(0, scale + 1 - digits.size(), u'0');
     digits.insert(digits.size() - scale, 1, u'.');

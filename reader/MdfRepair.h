@@ -1,7 +1,7 @@
 // CMdf_Repair: the database file reader. Its page, chain, catalogue and formatting operations use only
 // process-wide state (g_MdfFile, g_PageBuffer and the lists of Catalogue.h), so they run on whichever
-// single worker reads the file at the time. The analysis reports progress and its one message through
-// the host given to SetHost (the Windows reader view, or nothing).
+// single worker reads the file at the time. The analysis reports progress, and what the user must be told
+// when it ends, through the host given to SetHost (the Windows reader view, or nothing).
 #pragma once
 
 #include <atomic>

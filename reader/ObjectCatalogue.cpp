@@ -56,6 +56,7 @@ bool ReadColumn2000(const ByteSpan& r, _SYSCOLUMNS& c) {
   c.m_scale = r.U8(15);
   c.m_columnId = r.I16(16);
   c.m_fixedOffset = r.I16(18);
+  c.m_bitPosition = r.U8(20);  // bit columns that share a byte: this one's bit in it
   c.m_isIdentity = false;
   return ReadFirstVariableName(r, 46, false, c.m_name);
 }

@@ -1,6 +1,7 @@
 #include "reader/ScannedDataPages.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "reader/Catalogue.h"
@@ -34,8 +35,11 @@ void NoteScannedDataPage(int32_t headerObjectId, uint16_t headerIndexId, int64_t
 
 void KeepScannedPagesOfTableEntries() {
   std::unordered_set<uint64_t> units;
-  for (const _SYSINDEXES& e : g_AllIndexes)
-    if (e.m_indexId == 0 || e.m_indexId == 1) units.insert(UnitKey(e.m_allocUnitObjId, e.m_allocUnitIndexId));
+  for (const _SYSINDEXES& e : g_AllIndexes) {
+    if (e.m_indexId != 0 && e.m_indexId != 1) continue;
+    units.insert(UnitKey(e.m_allocUnitObjId, e.m_allocUnitIndexId));
+    if (IsDataPageIndexIdOfUnit(0, e.m_allocUnitIndexId)) units.insert(UnitKey(e.m_allocUnitObjId, 0));
+  }
   std::vector<NotedPage> kept;
   for (const NotedPage& p : g_NotedPages)
     if (units.count(UnitKey(p.objectId, p.indexId))) kept.push_back(p);
@@ -55,4 +59,19 @@ std::vector<int64_t> ScannedDataPagesOf(int32_t headerObjectId, uint16_t headerI
   for (auto it = first; it != g_NotedPages.end() && UnitKey(it->objectId, it->indexId) == unit; ++it)
     pages.push_back(it->page);
   return pages;
+}
+
+bool IsDataPageIndexIdOfUnit(uint16_t headerIndexId, uint16_t unitIndexId) {
+  constexpr uint16_t kFirstNativeIndexId = 256;  // a unit made by 2005 or later has 256 or more here
+  return headerIndexId == unitIndexId || (unitIndexId < kFirstNativeIndexId && headerIndexId == 0);
+}
+
+std::vector<int64_t> ScannedDataPagesOfUnit(int32_t unitObjectId, uint16_t unitIndexId) {
+  std::vector<int64_t> pages = ScannedDataPagesOf(unitObjectId, unitIndexId);
+  if (unitIndexId == 0 || !IsDataPageIndexIdOfUnit(0, unitIndexId)) return pages;
+  const std::vector<int64_t> old = ScannedDataPagesOf(unitObjectId, 0);
+  std::vector<int64_t> merged;
+  merged.reserve(pages.size() + old.size());
+  std::merge(pages.begin(), pages.end(), old.begin(), old.end(), std::back_inserter(merged));
+  return merged;
 }

@@ -17,3 +17,10 @@ void NoteScannedDataPage(int32_t headerObjectId, uint16_t headerIndexId, int64_t
 void KeepScannedPagesOfTableEntries();
 // The pages noted with this header object id and index id, in file order.
 std::vector<int64_t> ScannedDataPagesOf(int32_t headerObjectId, uint16_t headerIndexId);
+
+// A unit of a table upgraded from 2000 keeps the table's old ids: the index id in bytes 6..7 of the
+// unit id is below 256 (0 heap, 1 clustered), its IAM and index pages carry it, and its data pages carry
+// index id 0, as they did in 2000. True when a data page with this header index id is the unit's.
+bool IsDataPageIndexIdOfUnit(uint16_t headerIndexId, uint16_t unitIndexId);
+// The noted data pages of the unit, also those of an upgraded unit, in file order.
+std::vector<int64_t> ScannedDataPagesOfUnit(int32_t unitObjectId, uint16_t unitIndexId);

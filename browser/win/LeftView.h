@@ -134,7 +134,6 @@ class CLeftView : public CTreeView {
   HTREEITEM m_foreignKeysItem = nullptr;
   HTREEITEM m_indexesItem = nullptr;
   HTREEITEM m_constraintsItem = nullptr;
-  CProgressCtrl m_progressBar;  // kept for the frame's layout code; its window is never created
 
   // The root's caption while no file is analysed.
   static constexpr const wchar_t* kProductRootCaption = L"Velrano for Sql Server";

@@ -50,10 +50,5 @@ TEST(ColumnLayouts, ClusteredKeyColumnsComeFirstAndTheUniquifierTakesAVariableSl
     ++seen;
   }
   EXPECT_EQ(seen, 8);
-
-  // Reading the layouts again yields the same places.
-  ReadColumnLayouts();
-  for (const _SYSCOLUMNS& c : g_AllColumns)
-    if (c.m_objectId == employee && c.m_name == CString(u"emp_id")) EXPECT_EQ(c.m_leafOffset, 5);
 }
 }  // namespace

@@ -268,3 +268,73 @@ TEST(TableCaption, TheNameEndsBeforeTheLastParenthesis) {
   for (const Case& c : cases) EXPECT_EQ(TableNameFromCaption(c.caption), CString(c.name));
 }
 }  // namespace
+
+namespace {
+// A 2000 syscolumns row: fixed part to 46 (type, length, column id, offset in the record, bit position),
+// then the name as the only variable column.
+std::vector<uint8_t> Syscolumns2000Record(int32_t table, int16_t columnId, uint8_t type, int16_t length,
+                                          int16_t offset, uint8_t bitPosition, const std::u16string& name) {
+  SyntheticPage row;  // built in a page's bytes, then cut out
+  row.U8(0, 0x30).U16(2, 46).U32(4, static_cast<uint32_t>(table)).U8(8, type).U16(12, static_cast<uint16_t>(length));
+  row.U16(16, static_cast<uint16_t>(columnId)).U16(18, static_cast<uint16_t>(offset)).U8(20, bitPosition);
+  // 8 columns, a null-bitmap byte at 48, one variable column whose end lies at 51, the name from 53.
+  row.U16(46, 8).U16(49, 1).U16(51, static_cast<uint16_t>(53 + 2 * name.size()));
+  for (size_t i = 0; i < name.size(); ++i) row.U16(53 + 2 * i, name[i]);
+  return std::vector<uint8_t>(row.bytes.begin(), row.bytes.begin() + 53 + 2 * name.size());
+}
+
+// Bit columns of a 2000 table share one byte, each at the bit position its syscolumns row gives: each
+// shows its own bit, never the whole byte's truth.
+TEST(PageDecoding2000, BitColumnsSharingAByteShowEachItsOwnBit) {
+  ClearCatalogueLists();
+  g_Is2000 = 1;
+  g_TableColumns.RemoveAll();
+  // id int at 4, then one byte at 8 for the bits a (bit 0), b (bit 1) and c (bit 2).
+  SyntheticFile file(4);
+  file.Page(1).Type(1).ObjectId(3)
+      .AddRecord(Syscolumns2000Record(kTable, 1, kTypeInt, 4, 4, 0, u"id"))
+      .AddRecord(Syscolumns2000Record(kTable, 2, kTypeBit, 1, 8, 0, u"a"))
+      .AddRecord(Syscolumns2000Record(kTable, 3, kTypeBit, 1, 8, 1, u"b"))
+      .AddRecord(Syscolumns2000Record(kTable, 4, kTypeBit, 1, 8, 2, u"c"));
+  struct Case {
+    uint8_t packed;
+    std::vector<std::string> bits;
+  } cases[] = {
+      {0x01, {"TRUE", "FALSE", "FALSE"}},  // stored (1, 0, 0)
+      {0x02, {"FALSE", "TRUE", "FALSE"}},  // stored (0, 1, 0)
+      {0x06, {"FALSE", "TRUE", "TRUE"}},
+      {0x00, {"FALSE", "FALSE", "FALSE"}},
+      {0xF8, {"FALSE", "FALSE", "FALSE"}},  // bits of no column of this table
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    RecordSpec r;
+    r.status = 0x10;
+    r.fixed = Int32Bytes(++n);
+    r.fixed.push_back(c.packed);
+    r.columnCount = 4;
+    file.Page(2).Type(1).ObjectId(55).AddRecord(r.Bytes());
+  }
+  OpenSynthetic open(file, "bits2000");
+  ASSERT_TRUE(open.ok);
+  g_UserTables.AddTail(_SYSOBJECTS{CString(u"T"), kTable, 0, CString(u"U ")});
+  CMdf_Repair::ParseSysColumnsPage(1);
+  ASSERT_EQ(g_AllColumns.GetCount(), 4u);
+  EXPECT_EQ(g_AllColumns.GetAt(3).m_bitPosition, 2);
+  for (const _SYSCOLUMNS& c : g_AllColumns) g_TableColumns.AddTail(c);
+  MemoryGrid grid;
+  for (const _SYSCOLUMNS& c : g_TableColumns) grid.AddColumn(c.m_name, 100);
+  g_IamObjectId = 55;
+  EXPECT_EQ(ShowPageRecords2000(grid, 2), kPageDecoded);
+  Rows expected;
+  n = 0;
+  for (const Case& c : cases) {
+    expected.push_back({std::to_string(++n)});
+    expected.back().insert(expected.back().end(), c.bits.begin(), c.bits.end());
+  }
+  EXPECT_EQ(RowTexts(grid), expected);
+  g_Is2000 = 0;
+  g_TableColumns.RemoveAll();
+  ClearCatalogueLists();
+}
+}  // namespace

@@ -25,6 +25,7 @@
 #include "export/SavingWriter.h"
 #include "platform/TextFileWriter.h"
 #include "reader/Bytes.h"
+#include "reader/ColumnLayout.h"
 #include "reader/DefinitionText.h"
 #include "reader/Page.h"
 #include "tests/reader/CatalogueTestSupport.h"
@@ -47,6 +48,7 @@ enum class Damage {
   kLoopingIamChains,
   kExtremeLengths,
   kTornBits,
+  kLayoutPages,
 };
 
 const char* DamageName(Damage d) {
@@ -61,6 +63,7 @@ const char* DamageName(Damage d) {
     case Damage::kLoopingIamChains: return "looping IAM chains";
     case Damage::kExtremeLengths: return "extreme lengths";
     case Damage::kTornBits: return "torn bits";
+    case Damage::kLayoutPages: return "layout pages";
   }
   return "?";
 }
@@ -68,7 +71,7 @@ const char* DamageName(Damage d) {
 const Damage kAllDamage[] = {Damage::kRandomBytes,       Damage::kSystemPageBytes, Damage::kZeroedPages,
                              Damage::kTruncatedAtPage,   Damage::kTruncatedInsidePage, Damage::kSlotsOutside,
                              Damage::kHugeSlotCount,     Damage::kLoopingIamChains, Damage::kExtremeLengths,
-                             Damage::kTornBits};
+                             Damage::kTornBits,          Damage::kLayoutPages};
 
 uint8_t PageType(const std::string& f, size_t p) { return static_cast<uint8_t>(f[p * kPage + kHeaderPageType]); }
 int32_t PageOwner(const std::string& f, size_t p) {
@@ -87,6 +90,7 @@ uint16_t Get16(const std::string& f, size_t at) {
 // Pages of the file that hold records or chains: data, index, text and IAM pages.
 struct PageKinds {
   std::vector<size_t> all, system, records, iam;
+  std::vector<size_t> layout;  // data pages of objects 3, 4 and 13: the column-layout tables of 2005/2008
 };
 
 PageKinds Classify(const std::string& f) {
@@ -99,6 +103,7 @@ PageKinds Classify(const std::string& f) {
     if (type == 1 || type == 2 || type == 3 || type == 4) k.records.push_back(p);
     if (type == 10) k.iam.push_back(p);
     if (type == 1 && systemIds.count(PageOwner(f, p))) k.system.push_back(p);
+    if (type == 1 && (PageOwner(f, p) == 3 || PageOwner(f, p) == 4 || PageOwner(f, p) == 13)) k.layout.push_back(p);
   }
   return k;
 }
@@ -187,6 +192,10 @@ void ApplyDamage(std::string& f, Damage d, std::mt19937& r) {
         Put32(f, p * kPage + kHeaderTornBits, static_cast<uint32_t>(r()));
       }
       break;
+    case Damage::kLayoutPages:
+      // One to three pages of the layout tables zeroed (LostColumnLayoutTest compares the rows saved).
+      for (unsigned n = 1 + r() % 3; n > 0 && !k.layout.empty(); --n) std::memset(&f[Pick(r, k.layout) * kPage], 0, kPage);
+      break;
   }
 }
 
@@ -268,7 +277,10 @@ size_t TakeTheRoad(const std::string& root, const std::string& path, std::mt1993
   }
   const std::set<std::string> before = Entries(root);
   Phase("whole saving");
+  const int withoutLayout = TablesReadWithoutStoredLayout();
   Save(root + "/all", {});
+  // Tables read without their stored layout may hold values in the wrong columns: never a success.
+  if (withoutLayout > 0) EXPECT_FALSE(SavingLostNothing()) << withoutLayout << " table(s) without layout";
   Phase("checked saving");
   Save(root + "/checked", SomeCaptions(r));
   // Nothing was written beside the two output folders.

@@ -166,7 +166,7 @@ namespace {
 // file order, which may differ from the chain's) and saved.
 TEST(OverwrittenPages, TablesWhoseFirstIamPageIsDestroyedKeepEveryRow) {
   SetPacing(false);
-  for (const char* name : {"v611-kigg", "v611-bltoolkit", "v655-northwind", "v655-pubs"}) {
+  for (const char* name : {"v611-kigg", "v611-bltoolkit", "v611-pubs-upgraded", "v655-northwind", "v655-pubs"}) {
     SCOPED_TRACE(name);
     const ShownAndSaved untouched = ShowAndSaveFile(MdfPath(name));
     ASSERT_TRUE(AnalyseFile(MdfPath(name)));
@@ -193,6 +193,40 @@ TEST(OverwrittenPages, TablesWhoseFirstIamPageIsDestroyedKeepEveryRow) {
     EXPECT_EQ(got.rowsWritten, untouched.rowsWritten);
     EXPECT_EQ(got.message, untouched.message);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A table upgraded from 2000 keeps its old page ids: object id and index id 1 on its IAM page, index id 0
+// on its data pages, while its allocation unit's id says 1. authors of the upgraded pubs with its IAM
+// page zeroed: its 23 rows are found on the data pages the analysis saw, as a native table's are.
+TEST(OverwrittenPages, AnUpgradedTableWhoseIamPageIsZeroedKeepsEveryRow) {
+  SetPacing(false);
+  const ShownAndSaved untouched = ShowAndSaveFile(MdfPath("v611-pubs-upgraded"));
+  ASSERT_TRUE(AnalyseFile(MdfPath("v611-pubs-upgraded")));
+  int64_t iam = 0;
+  for (const _SYSOBJECTS& t : g_UserTables)
+    if (t.m_name == CString(u"authors"))
+      if (const _SYSINDEXES* e = FindRowDataEntry(t.m_objectId)) {
+        iam = e->m_firstIamPage;
+        EXPECT_EQ(e->m_allocUnitIndexId, 1);
+      }
+  ResetAsOpenDoes();
+  ASSERT_GT(iam, 0);
+  const std::string path = CopyOfFixture("v611-pubs-upgraded", "upgradediam");
+  std::string bytes = ReadWholeFile(path);
+  const uint8_t* header = reinterpret_cast<const uint8_t*>(bytes.data()) + static_cast<size_t>(iam) * kPage;
+  ASSERT_EQ(ReadU16(header + kHeaderIndexId), 1);  // the old ids, as the comment above says
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(iam * static_cast<int64_t>(kPage)), kPage, '\0');
+  ASSERT_NO_FATAL_FAILURE(OverwriteFile(path, bytes));
+  const ShownAndSaved got = ShowAndSaveFile(path);
+  ASSERT_EQ(untouched.rows.at("authors").size(), 23u);
+  EXPECT_EQ(got.rows.at("authors"), untouched.rows.at("authors"));
+  EXPECT_EQ(got.rowsWritten, untouched.rowsWritten);
+  EXPECT_EQ(got.message, untouched.message);
+  EXPECT_TRUE(got.files == untouched.files);
 }
 
 }  // namespace
