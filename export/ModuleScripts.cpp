@@ -2,6 +2,7 @@
 #include "export/DefinitionBytes.h"
 #include "export/FileNameForm.h"
 #include "export/KeyStatements.h"
+#include "export/ModuleSchema.h"
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
 #include "export/SaveSelection.h"
@@ -54,7 +55,7 @@ void CSavingWriter::SaveProgrammability() {
   for (const _CheckeTable& checked : g_CheckedObjects)
     for (const _SYSOBJECTS& o : g_AllObjects) {
       int kind = ModuleKindOf(o.m_type);
-      if (kind >= 0 && o.m_name == checked.m_caption) {
+      if (kind >= 0 && ShownObjectName(o) == checked.m_caption) {
         ModuleStep(o, kind, false);
         break;
       }
@@ -106,6 +107,13 @@ void CSavingWriter::WriteModuleScript(const CString& scriptPath, int32_t objectI
       return;
     }
   }
+
+  // A module outside dbo whose text names it without its schema would be created in dbo.
+  for (const _SYSOBJECTS& o : g_AllObjects)
+    if (o.m_objectId == objectId) {
+      text = WithSchemaInCreate(text, SchemaNameOf(o.m_schemaId), SchemaNameOf(SchemaIdOf(o.m_parentId)));
+      break;
+    }
 
   // A stored text with a line that sqlcmd would take as a batch end or a command of its own (no module
   // that a server accepted through sqlcmd holds one) would be cut there and the rest run apart. Such a

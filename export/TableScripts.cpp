@@ -36,7 +36,7 @@ void CSavingWriter::SaveTables() {
   for (const _CheckeTable& checked : g_CheckedObjects) {
     CString name = TableNameOfCaption(checked.m_caption);
     for (const _SYSOBJECTS& t : g_UserTables)
-      if (t.m_name == name) TableSteps(t);
+      if (ShownObjectName(t) == name) TableSteps(t);
   }
 }
 
@@ -126,6 +126,6 @@ void CSavingWriter::WriteCreateTableScript(const CString& path, int32_t tableId,
     WriteLeftOutComment(path, CString("Create Table ") + TableDescription(tableId, tableName), missing);
     return;
   }
-  CString statement = CString("Create Table ") + DelimitedName(tableName) + " (" + definitions + ")";
+  CString statement = CString("Create Table ") + DelimitedObjectName(WithSchemaOf(tableId, tableName)) + " (" + definitions + ")";
   AppendScriptLine(path, WithCrLfLineEnds(statement));
 }
