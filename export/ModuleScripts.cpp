@@ -66,7 +66,7 @@ void CSavingWriter::ModuleStep(const _SYSOBJECTS& object, int kind, bool wholeDa
   const ModuleKind& info = KindInfo(kind);
   m_progress.CountedStep(!(kind == 0 && wholeDatabase));
   const int failuresBefore = SaveFailureEvents();
-  CString fileName = m_fileNames.Claim(kModuleScriptNames + kind, object.m_objectId, ModuleFileNameForm(object.m_name),
+  CString fileName = m_fileNames.Claim(kModuleScriptNames + kind, object.m_objectId, ModuleFileNameForm(ShownObjectName(object)),
                                        {CString(".sql")})[0];
   CString scriptPath = JoinPath(*info.folder, fileName);
   m_progress.SetLabel(kLabelObjectType, CString(info.word));

@@ -44,7 +44,8 @@ void CSavingWriter::TableSteps(const _SYSOBJECTS& table) {
   m_progress.SetLabel(kLabelObjectName, table.m_name);
   m_progress.CountedStep();
   const int failuresBefore = SaveFailureEvents();
-  std::vector<CString> names = m_fileNames.Claim(kTableScriptNames, table.m_objectId, TableFileNameForm(table.m_name),
+  // A table outside dbo is named schema.name here too, so that it never takes a dbo table's file names.
+  std::vector<CString> names = m_fileNames.Claim(kTableScriptNames, table.m_objectId, TableFileNameForm(ShownObjectName(table)),
                                                  {CString("_Create.sql"), CString("_Data.sql")});
   const CString& createName = names[0];
   const CString& dataName = names[1];
