@@ -248,12 +248,18 @@ TEST_F(MovedTable, TheSavingNamesTheMovedObjectsWithTheirSchemaAndDboAsBefore) {
   // The Inserts differ from the original's only in the table they name.
   std::vector<std::string> was = SplitCrLf(original["Tables_Data/Shippers_Data.sql"]),
                            is = SplitCrLf(copy["Tables_Data/archive.Products_Data.sql"]);
-  ASSERT_EQ(was.size(), 6u);
-  for (size_t k = 2; k < 5; ++k) {
+  ASSERT_EQ(was.size(), is.size());
+  const std::string insert = "Insert into [Shippers] ";
+  int shown = 0;
+  for (size_t k = 0; k < was.size(); ++k) {
     std::string expected = was[k];
-    expected.replace(expected.find("[Shippers]"), 10, "[archive].[Products]");
+    if (expected.compare(0, insert.size(), insert) == 0) {
+      expected.replace(12, 10, "[archive].[Products]");
+      ++shown;
+    }
     EXPECT_EQ(is[k], expected);
   }
+  EXPECT_EQ(shown, 3);
   fs::remove_all(fs::u8path(dir));
 }
 
