@@ -77,10 +77,10 @@ std::vector<CString> DefinitionRows(const CString& text) {
 }
 
 ListPreview CheckConstraintPreview(int64_t constraintId, const CString& name) {
-  CString tableName;
+  QualifiedName tableName;
   for (const _SYSOBJECTS& o : g_AllObjects)
     if (o.m_objectId == constraintId) {
-      tableName = ObjectNameOf(o.m_parentId);
+      tableName = QualifiedNameOfId(o.m_parentId);
       break;
     }
   CString text = CheckConstraintText(constraintId);
@@ -88,7 +88,7 @@ ListPreview CheckConstraintPreview(int64_t constraintId, const CString& name) {
 }
 
 ListPreview ForeignKeyPreview(int64_t keyId, const CString& name) {
-  CString tableName = CollectForeignKeyColumns(keyId);
+  QualifiedName tableName = CollectForeignKeyColumns(keyId);
   return OneRow("DDL For Foreign Key", ForeignKeyStatement(tableName, name, StatementStyle::kPreview));
 }
 

@@ -2,6 +2,7 @@
 
 #include "export/ColumnOrder.h"
 #include "export/SavingWriter.h"
+#include "reader/SchemaNames.h"
 #include "reader/SqlTypes.h"
 
 namespace {
@@ -128,7 +129,7 @@ ObjectTreeNode BuildObjectTree(const CString& rootCaption) {
 
   ObjectTreeNode& tables = root.children[0];
   for (const _SYSOBJECTS& t : g_UserTables) {
-    CString caption = t.m_name + CString::Format("(%d)", TreeRowCount(t.m_objectId));
+    CString caption = ShownObjectName(t) + CString::Format("(%d)", TreeRowCount(t.m_objectId));
     tables.children.push_back(Node(caption, TreeItemKind::kTable, t.m_objectId));
     List(tables.children.back(), nextListOrder);
   }
@@ -148,7 +149,7 @@ ObjectTreeNode BuildObjectTree(const CString& rootCaption) {
     int folder = ModuleKindOf(o.m_type);  // the folders are in the module kinds' order
     if (folder < 0) continue;
     ObjectTreeNode& parent = programmability.children[folder];
-    parent.children.push_back(Node(o.m_name, kFolders[folder].item, o.m_objectId));
+    parent.children.push_back(Node(ShownObjectName(o), kFolders[folder].item, o.m_objectId));
     List(parent.children.back(), nextListOrder);
   }
   for (int i = 0; i < 4; ++i) {

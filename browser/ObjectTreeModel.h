@@ -50,8 +50,8 @@ struct ObjectTreeNode {
 };
 
 // The whole tree under a root captioned rootCaption, from g_UserTables, g_AllIndexes, g_AllObjects and
-// g_AllColumns. Folder captions carry their child counts ("Tables(13)"); a table's caption carries its
-// row count (the last g_AllIndexes entry of the table; 0 without one). Children are in insertion order:
+// g_AllColumns. Folder captions carry their child counts ("Tables(13)"); tables and modules outside dbo
+// are captioned schema.name (ShownObjectName); a table's caption carries its row count (the last g_AllIndexes entry of the table; 0 without one). Children are in insertion order:
 // tables in g_UserTables order, modules in g_AllObjects order.
 ObjectTreeNode BuildObjectTree(const CString& rootCaption);
 

@@ -10,9 +10,10 @@
 #include "reader/Bytes.h"
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
+#include "reader/SchemaNames.h"
 #include "reader/ScannedDataPages.h"
 
-CString g_ShownTableName;
+int64_t g_ShownTableId = 0;
 CList<_SYSCOLUMNS> g_TableColumns;
 CList<_SYSCOLUMNS> g_RowColumns;
 CList<_SYSINDEXES> g_SelectedTableIndexes;
@@ -54,12 +55,12 @@ void ReadChainOf(const _SYSINDEXES& entry) {
 void ReadTableRecords2005(IGridSink& grid) {
   g_WorkIndexes.RemoveAll();
   for (const _SYSOBJECTS& t : g_UserTables) {
-    if (t.m_name != g_ShownTableName) continue;
+    if (t.m_objectId != g_ShownTableId) continue;
     if (const _SYSINDEXES* e = FindRowDataEntry(t.m_objectId)) {
       g_RowQuota = e->m_rowCount;
       g_WorkIndexes.AddTail(*e);
     }
-    break;  // only the first table of that name
+    break;
   }
   g_GridRowIndex = -1;
   g_RowsShown = 0;
@@ -90,23 +91,26 @@ CString TableNameFromCaption(const CString& caption) {
 }
 
 void ShowTableRecords(IGridSink& grid, const CString& caption) {
+  const CString name = TableNameFromCaption(caption);
+  for (const _SYSOBJECTS& t : g_UserTables)
+    if (ShownObjectName(t) == name) return ShowTableRecords(grid, t.m_objectId);
+  grid.Clear();
+}
+
+void ShowTableRecords(IGridSink& grid, int64_t tableId) {
   g_TableColumns.RemoveAll();
   g_SelectedTableIndexes.RemoveAll();
-  g_ShownTableName = TableNameFromCaption(caption);
+  g_ShownTableId = tableId;
 
-  int64_t tableId = 0;
   bool found = false;
   for (const _SYSOBJECTS& t : g_UserTables) {
-    if (t.m_name != g_ShownTableName) continue;
-    tableId = t.m_objectId;
+    if (t.m_objectId != tableId) continue;
     found = true;
     for (const _SYSCOLUMNS& c : g_AllColumns)
       if (c.m_objectId == t.m_objectId) g_TableColumns.AddTail(c);
-  }
-  for (const _SYSOBJECTS& t : g_UserTables) {
-    if (t.m_name != g_ShownTableName) continue;
     for (const _SYSINDEXES& e : g_TableIndexes)
       if (static_cast<int64_t>(e.m_objectId) == t.m_objectId) g_SelectedTableIndexes.AddTail(e);
+    break;
   }
 
   grid.Clear();

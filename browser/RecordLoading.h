@@ -10,8 +10,8 @@
 #include "framework/String.h"
 #include "reader/Catalogue.h"
 
-extern CString g_ShownTableName;                 // the table whose records are shown
-extern CList<_SYSCOLUMNS> g_TableColumns;        // its columns (of every table of that name), column-id order
+extern int64_t g_ShownTableId;                   // the table whose records are shown
+extern CList<_SYSCOLUMNS> g_TableColumns;        // its columns, column-id order
 extern CList<_SYSCOLUMNS> g_RowColumns;          // the columns of the table being decoded (2005/2008)
 extern CList<_SYSINDEXES> g_SelectedTableIndexes;  // its g_TableIndexes entries (the 2000 walk)
 extern CList<_SYSINDEXES> g_WorkIndexes;         // the heap or clustered entry the 2005/2008 walk follows
@@ -24,10 +24,14 @@ extern int32_t g_RowQuota;                       // the table's row count
 // "Orders", "A(1)(7)" gives "A(1)"); a caption without "(" gives an empty name.
 CString TableNameFromCaption(const CString& caption);
 
-// The record worker's body without its window: sets up the grid's columns for the table named by
-// the caption and loads its rows (g_TableIndexes says whether the table has any).
+// The record worker's body without its window: sets up the grid's columns for the table of that object
+// id and loads its rows (g_TableIndexes says whether the table has any). A table of the same name in
+// another schema has its own columns and rows.
+void ShowTableRecords(IGridSink& grid, int64_t tableId);
+// The same for the first table whose tree caption starts with the name of caption (schema.name outside
+// dbo); nothing when none does.
 void ShowTableRecords(IGridSink& grid, const CString& caption);
-// The page walk for the table named g_ShownTableName. 2005/2008: from the table's heap or clustered
+// The page walk for the table g_ShownTableId. 2005/2008: from the table's heap or clustered
 // in-row data unit, pages whose header names that unit, up to the row count. 2000: the IAM chain of
 // each heap or clustered entry in g_SelectedTableIndexes, every page of it.
 void ReadTableRecords(IGridSink& grid);

@@ -16,7 +16,7 @@ CList<_ParentList> g_ParentColumns;
 CList<_ReferencedList> g_ReferencedColumns;
 
 void CSavingWriter::WriteForeignKeyScript(int64_t keyId, const CString& keyName, const CString& scriptPath) {
-  CString tableName = CollectForeignKeyColumns(keyId);
+  QualifiedName tableName = CollectForeignKeyColumns(keyId);
   if (g_ParentColumns.IsEmpty() || g_ReferencedColumns.IsEmpty()) return;
   CString missing;
   for (const _ParentList& c : g_ParentColumns)
@@ -44,7 +44,7 @@ void CSavingWriter::WriteCheckConstraintScript(int64_t constraintId, int64_t tab
     NoteSaveFailure(scriptPath);
     missing = "its definition text could not be read from the data file";
   }
-  const CString tableName = ObjectNameOf(tableId);
+  const QualifiedName tableName = QualifiedNameOfId(tableId);
   if (tableName.IsEmpty() || name.IsEmpty()) {
     WriteLeftOutComment(scriptPath, ConstraintDescription("check constraint", name, tableName),
                         CString(tableName.IsEmpty() ? "no table name" : "no constraint name"));
@@ -61,7 +61,7 @@ void CSavingWriter::WriteCheckConstraintScript(int64_t constraintId, int64_t tab
                    CheckConstraintStatement(tableName, name, SingleLineExpression(text), StatementStyle::kScript));
 }
 
-CString CheckLeftOutComment(const CString& tableName, const CString& name, const char* reason) {
+CString CheckLeftOutComment(const QualifiedName& tableName, const CString& name, const char* reason) {
   // A line break in a name would end the comment and turn the rest into a statement.
   auto oneLine = [](const CString& text) {
     std::u16string s = text.str();
@@ -69,6 +69,6 @@ CString CheckLeftOutComment(const CString& tableName, const CString& name, const
       if (c == u'\r' || c == u'\n') c = u' ';
     return CString(std::move(s));
   };
-  return CString("-- Check constraint ") + oneLine(DelimitedName(name)) + " on " + oneLine(DelimitedName(tableName)) +
+  return CString("-- Check constraint ") + oneLine(DelimitedName(name)) + " on " + oneLine(DelimitedObjectName(tableName)) +
          " left out: " + reason;
 }

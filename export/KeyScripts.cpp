@@ -14,7 +14,7 @@ CList<_SysIndexKeys> g_WorkIndexKeys;
 namespace {
 const _SYSOBJECTS* FirstObjectNamed(const CString& name) {
   for (const _SYSOBJECTS& o : g_AllObjects)
-    if (o.m_name == name) return &o;
+    if (ShownObjectName(o) == name) return &o;
   return nullptr;
 }
 
@@ -32,7 +32,7 @@ void CSavingWriter::SaveKeysAndIndexes() {
     for (const _CheckeTable& checked : g_CheckedObjects) {
       CString name = TableNameOfCaption(checked.m_caption);
       for (const _SYSOBJECTS& t : g_UserTables)
-        if (t.m_name == name) SaveTableKeysAndIndexes(t.m_objectId);
+        if (ShownObjectName(t) == name) SaveTableKeysAndIndexes(t.m_objectId);
     }
   }
   SaveConstraints();

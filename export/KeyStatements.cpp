@@ -34,6 +34,10 @@ CString StatementName(const CString& name, StatementStyle style) {
   return style == StatementStyle::kScript ? DelimitedName(name) : name;
 }
 
+CString StatementName(const QualifiedName& name, StatementStyle style) {
+  return style == StatementStyle::kScript ? DelimitedObjectName(name) : ShownName(name);
+}
+
 CString ObjectNameOf(int64_t objectId) {
   for (const _SYSOBJECTS& o : g_AllObjects)
     if (o.m_objectId == objectId) return o.m_name;
@@ -42,7 +46,7 @@ CString ObjectNameOf(int64_t objectId) {
 
 KeyOrIndexTarget FindKeyOrIndexTarget(int64_t tableId, const CString& keyName) {
   KeyOrIndexTarget target;
-  target.tableName = ObjectNameOf(tableId);
+  target.tableName = QualifiedNameOfId(tableId);
   for (const _SYSOBJECTS& o : g_AllObjects)
     if (o.m_name == keyName) {
       target.keyType = o.m_type;
@@ -63,7 +67,7 @@ KeyForm KeyFormOf(const CString& keyType, bool isIndex) {
   return isIndex ? KeyForm::kIndex : KeyForm::kNone;
 }
 
-CString KeyStatementHead(KeyForm form, const CString& tableName, const CString& keyName, uint8_t status,
+CString KeyStatementHead(KeyForm form, const QualifiedName& tableName, const CString& keyName, uint8_t status,
                          StatementStyle style) {
   CString table = StatementName(tableName, style);
   CString key = StatementName(keyName, style);
@@ -107,13 +111,13 @@ CString KeyStatement(const CString& head, const KeyColumnText& columns) {
   return statement;
 }
 
-CString CollectForeignKeyColumns(int64_t keyId) {
+QualifiedName CollectForeignKeyColumns(int64_t keyId) {
   g_ParentColumns.RemoveAll();
   g_ReferencedColumns.RemoveAll();
-  CString tableName;
+  QualifiedName tableName;
   for (const _SYSOBJECTS& o : g_AllObjects)
     if (o.m_objectId == keyId) {
-      tableName = ObjectNameOf(o.m_parentId);
+      tableName = QualifiedNameOfId(o.m_parentId);
       break;
     }
   bool found = false;
@@ -121,16 +125,16 @@ CString CollectForeignKeyColumns(int64_t keyId) {
     if (static_cast<int64_t>(row.m_constraintId) != keyId) continue;
     if (row.m_class == 28)
       g_ParentColumns.AddTail(
-          _ParentList{ObjectNameOf(row.m_tableId), ColumnNameOf(row.m_tableId, row.m_columnId, &found)});
+          _ParentList{QualifiedNameOfId(row.m_tableId), ColumnNameOf(row.m_tableId, row.m_columnId, &found)});
     else if (row.m_class == 29)
       g_ReferencedColumns.AddTail(
-          _ReferencedList{ObjectNameOf(row.m_tableId), ColumnNameOf(row.m_tableId, row.m_columnId, &found)});
+          _ReferencedList{QualifiedNameOfId(row.m_tableId), ColumnNameOf(row.m_tableId, row.m_columnId, &found)});
   }
   return tableName;
 }
 
-CString ForeignKeyStatement(const CString& tableName, const CString& keyName, StatementStyle style) {
-  CString referenced = g_ReferencedColumns.IsEmpty() ? CString() : g_ReferencedColumns.GetHead().m_tableName;
+CString ForeignKeyStatement(const QualifiedName& tableName, const CString& keyName, StatementStyle style) {
+  QualifiedName referenced = g_ReferencedColumns.IsEmpty() ? QualifiedName() : g_ReferencedColumns.GetHead().m_tableName;
   return "Alter table " + StatementName(tableName, style) + " Add Constraint " + StatementName(keyName, style) +
          " Foreign Key(" + JoinedColumnNames(g_ParentColumns, style) + ") References " +
          StatementName(referenced, style) + "(" + JoinedColumnNames(g_ReferencedColumns, style) + ")";
@@ -146,7 +150,7 @@ CString CheckConstraintText(int64_t constraintId) {
   return CString();
 }
 
-CString CheckConstraintStatement(const CString& tableName, const CString& name, const CString& text,
+CString CheckConstraintStatement(const QualifiedName& tableName, const CString& name, const CString& text,
                                  StatementStyle style) {
   return "Alter Table " + StatementName(tableName, style) + " Add Constraint " + StatementName(name, style) +
          " Check " + text;

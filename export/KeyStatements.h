@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/String.h"
+#include "reader/SchemaNames.h"
 
 enum class StatementStyle {
   kScript,   // [name], " Unique("
@@ -17,13 +18,15 @@ enum class StatementStyle {
 
 // A name from the data file as the style writes it.
 CString StatementName(const CString& name, StatementStyle style);
+// An object's name with its schema: [schema].[name] (script) or schema.name (preview) outside dbo.
+CString StatementName(const QualifiedName& name, StatementStyle style);
 
 // What a key or index statement is built from, found as the key and index scripts find it: the table
-// name (the first object with tableId; empty without one), the key type (the type of the first object
+// name with its schema (the first object with tableId; empty without one), the key type (the type of the first object
 // named keyName; empty without one) and the first g_AllIndexes entry of the table named keyName (index
 // id 0 and status 0 without one, so that no key columns are found).
 struct KeyOrIndexTarget {
-  CString tableName;
+  QualifiedName tableName;
   CString keyType;
   int16_t indexId = 0;
   uint8_t status = 0;
@@ -38,7 +41,7 @@ KeyForm KeyFormOf(const CString& keyType, bool isIndex);
 // The statement up to the first key column: "Alter Table t Add Constraint k Primary Key(" (" Unique(" or
 // " Unique Key(" for a unique key), or "Create Unique Index k On t(" (status byte 11) / "Create Index k
 // On t(" for an index; empty for KeyForm::kNone.
-CString KeyStatementHead(KeyForm form, const CString& tableName, const CString& keyName, uint8_t status,
+CString KeyStatementHead(KeyForm form, const QualifiedName& tableName, const CString& keyName, uint8_t status,
                          StatementStyle style);
 
 // The key columns of index indexId of table tableId. Empties g_WorkIndexKeys and fills it with the
@@ -57,19 +60,19 @@ CString KeyStatement(const CString& head, const KeyColumnText& columns);
 // The columns of foreign key keyId: empties g_ParentColumns and g_ReferencedColumns and fills them from
 // the key's g_SysConstraints rows (class 28 referencing, 29 referenced, in row order; a name not found is
 // empty and kept). Returns the referencing table's name: the name of the object that is the parent of the
-// key's object; empty when either is missing.
-CString CollectForeignKeyColumns(int64_t keyId);
+// key's object, with its schema; empty when either is missing. The tables of the lists carry theirs.
+QualifiedName CollectForeignKeyColumns(int64_t keyId);
 // "Alter table t Add Constraint k Foreign Key(a,b) References r(c,d)" from the two lists as
 // CollectForeignKeyColumns left them; parentheses stay empty for an empty list, and r is empty when
 // there is no referenced row.
-CString ForeignKeyStatement(const CString& tableName, const CString& keyName, StatementStyle style);
+CString ForeignKeyStatement(const QualifiedName& tableName, const CString& keyName, StatementStyle style);
 
 // The stored expression of check constraint constraintId: the text at the first g_CheckConstraints
 // entry of that id, read through g_ReadDefinitionBytes and converted from the ANSI code page; empty when
 // there is no entry or its length is 0 or less. Raises CFileException when the file cannot be read.
 CString CheckConstraintText(int64_t constraintId);
 // "Alter Table t Add Constraint c Check " and the text unchanged.
-CString CheckConstraintStatement(const CString& tableName, const CString& name, const CString& text,
+CString CheckConstraintStatement(const QualifiedName& tableName, const CString& name, const CString& text,
                                  StatementStyle style);
 
 // The name of the first object of g_AllObjects with that id; empty when there is none.

@@ -6,15 +6,16 @@
 #include "framework/String.h"
 #include "browser/RecordLoading.h"  // g_WorkIndexes, g_TableColumns, g_TablePages
 #include "reader/Catalogue.h"
+#include "reader/SchemaNames.h"
 
 // One referencing column of a foreign key.
 struct _ParentList {
-  CString m_tableName;
+  QualifiedName m_tableName;
   CString m_columnName;
 };
 // One referenced column of a foreign key.
 struct _ReferencedList {
-  CString m_tableName;
+  QualifiedName m_tableName;
   CString m_columnName;
 };
 

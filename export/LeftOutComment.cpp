@@ -6,13 +6,13 @@
 
 CString TableDescription(int64_t tableId, const CString& name) {
   if (name.IsEmpty()) return CString::Format("object id %lld", static_cast<long long>(tableId));
-  return DelimitedName(name);
+  return DelimitedObjectName(WithSchemaOf(tableId, name));
 }
 
-CString ConstraintDescription(const char* kind, const CString& name, const CString& tableName) {
+CString ConstraintDescription(const char* kind, const CString& name, const QualifiedName& tableName) {
   CString text(kind);
   if (!name.IsEmpty()) text += CString(" ") + DelimitedName(name);
-  if (!tableName.IsEmpty()) text += CString(" on ") + DelimitedName(tableName);
+  if (!tableName.IsEmpty()) text += CString(" on ") + DelimitedObjectName(tableName);
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include "export/FileNameForm.h"
 #include "export/KeyStatements.h"
 #include "export/ModuleOrder.h"
+#include "export/ModuleSchema.h"
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
 #include "export/SaveSelection.h"
@@ -115,7 +116,7 @@ void CSavingWriter::SaveProgrammability() {
     for (const _CheckeTable& checked : g_CheckedObjects)
       for (const _SYSOBJECTS& o : g_AllObjects) {
         int kind = ModuleKindOf(o.m_type);
-        if (kind >= 0 && o.m_name == checked.m_caption) {
+        if (kind >= 0 && ShownObjectName(o) == checked.m_caption) {
           plan.push_back({&o, kind});
           break;
         }
@@ -129,7 +130,7 @@ void CSavingWriter::ModuleStep(const _SYSOBJECTS& object, int kind, bool wholeDa
   const ModuleKind& info = KindInfo(kind);
   m_progress.CountedStep(!(kind == 0 && wholeDatabase));
   const int failuresBefore = SaveFailureEvents();
-  CString fileName = m_fileNames.Claim(kModuleScriptNames + kind, object.m_objectId, ModuleFileNameForm(object.m_name),
+  CString fileName = m_fileNames.Claim(kModuleScriptNames + kind, object.m_objectId, ModuleFileNameForm(ShownObjectName(object)),
                                        {CString(".sql")})[0];
   CString scriptPath = JoinPath(*info.folder, fileName);
   m_progress.SetLabel(kLabelObjectType, CString(info.word));
@@ -162,6 +163,13 @@ void CSavingWriter::WriteModuleScript(const CString& scriptPath, int32_t objectI
     NoteSaveFailure(scriptPath);  // the module's text is lost; the script keeps its header lines
     return;
   }
+
+  // A module outside dbo whose text names it without its schema would be created in dbo.
+  for (const _SYSOBJECTS& o : g_AllObjects)
+    if (o.m_objectId == objectId) {
+      text = WithSchemaInCreate(text, SchemaNameOf(o.m_schemaId), SchemaNameOf(SchemaIdOf(o.m_parentId)));
+      break;
+    }
 
   // A stored text with a line that sqlcmd would take as a batch end or a command of its own (no module
   // that a server accepted through sqlcmd holds one) would be cut there and the rest run apart. Such a

@@ -1,6 +1,7 @@
 #include "export/OutputLayout.h"
 
 #include "export/SaveFailures.h"
+#include "export/SchemaCreation.h"
 #include "export/SaveSelection.h"
 #include "export/SavingControl.h"
 #include "export/SqlText.h"
@@ -130,8 +131,17 @@ void WriteBatchFiles() {
   }
 
   CString createDatabase = InSavePath(CString("CreateDatabase.sql"));
-  if (CreateScriptWithLine(createDatabase, CString("USE master")))
-    AppendScriptLine(createDatabase, CString("Create Database ") + DelimitedName(ScriptDatabaseName()));
+  if (CreateScriptWithLine(createDatabase, CString("USE master")) &&
+      AppendScriptLine(createDatabase, CString("Create Database ") + DelimitedName(ScriptDatabaseName()))) {
+    // Create Schema must open its batch; the schemas come before the tables that are created in them.
+    std::vector<CString> schemas = SchemasToCreate();
+    if (!schemas.empty() && AppendScriptLine(createDatabase, CString("GO")) &&
+        AppendScriptLine(createDatabase, DatabaseLine()))
+      for (const CString& schema : schemas)
+        if (!AppendScriptLine(createDatabase, CString("GO")) ||
+            !AppendScriptLine(createDatabase, CString("Create Schema ") + DelimitedName(schema)))
+          break;
+  }
 
   // The check constraints and foreign keys come after the rows: a row whose parent row is inserted
   // later (or that refers to its own table) would otherwise be refused, and so would the old rows that a

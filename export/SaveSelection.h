@@ -8,8 +8,9 @@
 #include "framework/String.h"
 #include "platform/LocalTime.h"
 
-// One checked tree item, by its caption exactly as the tree shows it: a table's name with its row count
-// in parentheses, a module's bare name, a folder's word with its child count.
+// One checked tree item, by its caption exactly as the tree shows it: a table's name (schema.name
+// outside dbo) with its row count in parentheses, a module's name (the same), a folder's word with its
+// child count.
 struct _CheckeTable {
   CString m_caption;
 };

@@ -10,6 +10,7 @@
 #include "export/SaveProgress.h"
 #include "framework/String.h"
 #include "reader/ProgressSink.h"
+#include "reader/SchemaNames.h"
 
 class ISavingControl;
 
@@ -91,7 +92,7 @@ CString InsertValue(const uint8_t* page, const struct RecordCell& cell, const st
 
 // The comment line a check constraint script holds in place of a constraint whose expression is
 // missing: "-- Check constraint [c] on [t] left out: " and the reason.
-CString CheckLeftOutComment(const CString& tableName, const CString& name, const char* reason);
+CString CheckLeftOutComment(const QualifiedName& tableName, const CString& name, const char* reason);
 
 // A module kind of a type code: 0 procedure ("P ", "X "), 1 function ("FN", "IF", "TF"), 2 trigger
 // ("TR"), 3 view ("V "); -1 for every other code.

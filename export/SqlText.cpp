@@ -42,6 +42,11 @@ CString DelimitedName(const CString& name) {
   return CString(u"[") + CString(inner) + u']';
 }
 
+CString DelimitedObjectName(const QualifiedName& name) {
+  if (name.schema.IsEmpty()) return DelimitedName(name.name);
+  return DelimitedName(name.schema) + u'.' + DelimitedName(name.name);
+}
+
 CString QuotedLiteral(const CString& text, const char* prefix) {
   const std::u16string open = (CString(prefix) + u'\'').str();
   std::u16string literal = open;

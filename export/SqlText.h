@@ -4,10 +4,13 @@
 #pragma once
 
 #include "framework/String.h"
+#include "reader/SchemaNames.h"
 
 // A name from the data file as a delimited identifier: "[", the name with every "]" doubled and every
 // control character (below 32) as '_', "]". A name that lost a control character is noted (SaveNotes.h).
 CString DelimitedName(const CString& name);
+// An object's name as statements write it: [schema].[name] for an object outside dbo, else [name].
+CString DelimitedObjectName(const QualifiedName& name);
 // A string literal: prefix (empty, or "N"), "'", the text with every "'" doubled, "'". A CR or an LF
 // in the text closes the literal and goes as CHAR(13) or CHAR(10) between '+' signs, after which a new
 // literal with the same prefix goes on: 'a'+CHAR(13)+CHAR(10)+'b' is the value a CR LF b.

@@ -198,7 +198,7 @@ int CSavingWriter::WriteTableRowsAsInserts(const CString& path, int64_t page, in
   for (const _SYSCOLUMNS& c : g_AllColumns)
     if (c.m_objectId == tableId) columns.push_back(c);
   const RecordPlan plan = BuildRecordPlan(columns);
-  const CString head = CString("Insert into ") + DelimitedName(tableName) + " Values(";
+  const CString head = CString("Insert into ") + DelimitedObjectName(WithSchemaOf(tableId, tableName)) + " Values(";
   // The table's open script, or one of its own for a page written alone.
   std::optional<CBufferedScript> own;
   CBufferedScript* script = m_dataScript && m_dataScript->Path() == path ? m_dataScript : &own.emplace(path, &m_insertsWritten);

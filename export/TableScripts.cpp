@@ -36,7 +36,7 @@ void CSavingWriter::SaveTables() {
   for (const _CheckeTable& checked : g_CheckedObjects) {
     CString name = TableNameOfCaption(checked.m_caption);
     for (const _SYSOBJECTS& t : g_UserTables)
-      if (t.m_name == name) TableSteps(t);
+      if (ShownObjectName(t) == name) TableSteps(t);
   }
 }
 
@@ -44,7 +44,8 @@ void CSavingWriter::TableSteps(const _SYSOBJECTS& table) {
   m_progress.SetLabel(kLabelObjectName, table.m_name);
   m_progress.CountedStep();
   const int failuresBefore = SaveFailureEvents();
-  std::vector<CString> names = m_fileNames.Claim(kTableScriptNames, table.m_objectId, TableFileNameForm(table.m_name),
+  // A table outside dbo is named schema.name here too, so that it never takes a dbo table's file names.
+  std::vector<CString> names = m_fileNames.Claim(kTableScriptNames, table.m_objectId, TableFileNameForm(ShownObjectName(table)),
                                                  {CString("_Create.sql"), CString("_Data.sql")});
   const CString& createName = names[0];
   const CString& dataName = names[1];
@@ -126,6 +127,6 @@ void CSavingWriter::WriteCreateTableScript(const CString& path, int32_t tableId,
     WriteLeftOutComment(path, CString("Create Table ") + TableDescription(tableId, tableName), missing);
     return;
   }
-  CString statement = CString("Create Table ") + DelimitedName(tableName) + " (" + definitions + ")";
+  CString statement = CString("Create Table ") + DelimitedObjectName(WithSchemaOf(tableId, tableName)) + " (" + definitions + ")";
   AppendScriptLine(path, WithCrLfLineEnds(statement));
 }

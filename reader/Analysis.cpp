@@ -67,11 +67,12 @@ void ParseCatalogue() {
   EmptyPageLists();
   g_UserTables.RemoveAll();
   g_AllObjects.RemoveAll();
+  g_Schemas.RemoveAll();
   ClearScannedDataPages();
 
   // 2005/2008: one scan of the whole file finds the pages of every system table read below, and the
   // column-layout tables, before the first is parsed; the parsing order stays that of the dependencies.
-  CList<int64_t> objectPages, columnPages, indexPages;
+  CList<int64_t> objectPages, columnPages, indexPages, schemaPages;
   ColumnLayoutReader layouts;
   if (!is2000)
     ScanFileForCatalogue({{34, 1, &objectPages},
@@ -82,10 +83,12 @@ void ParseCatalogue() {
                           {55, 1, &g_IsColsPages},
                           {74, 1, &g_ObjRefPages},
                           {75, 1, &g_DependencyPages},
-                          {60, 1, &g_ObjValuePages}},
+                          {60, 1, &g_ObjValuePages},
+                          {64, 1, &schemaPages}},
                          &layouts);
 
-  // Objects, then the user tables among them.
+  // Schema names, objects, then the user tables among them.
+  ParsePages(schemaPages, CMdf_Repair::ParseSchemaNamesPage);
   if (is2000) ListPagesFromIam(kSysObjectsIam2000);
   else g_ScanPageList = objectPages;
   ParsePages(g_ScanPageList, CMdf_Repair::ParseSysObjectsPage);

@@ -12,6 +12,7 @@ CList<_SysConstraints> g_SysConstraints;
 CList<_ModuleDependency> g_ModuleDependencies;
 CList<_Check_Constraints> g_CheckConstraints;
 CList<_Procedures> g_Procedures;
+CList<_SchemaName> g_Schemas;
 
 CList<uint16_t> g_SlotList;
 CList<int64_t> g_IamPageList;
@@ -37,6 +38,7 @@ void ClearCatalogueLists() {
   g_ModuleDependencies.RemoveAll();
   g_CheckConstraints.RemoveAll();
   g_Procedures.RemoveAll();
+  g_Schemas.RemoveAll();
   ClearScannedDataPages();  // they belong to the tables of the catalogue
 }
 

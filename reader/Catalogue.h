@@ -13,6 +13,13 @@ struct _SYSOBJECTS {
   int64_t m_objectId = 0;
   int64_t m_parentId = 0;  // the owning object (the table of a key, constraint or trigger)
   CString m_type;          // two characters, blank-padded: "U ", "P ", "PK", ...
+  int32_t m_schemaId = 0;  // 2005/2008: the schema the object belongs to (1 is dbo); 0 for 2000 files
+};
+
+// One schema of a 2005/2008 file: a class-50 row of the class-object system table.
+struct _SchemaName {
+  int32_t m_schemaId = 0;
+  CString m_name;
 };
 
 // One column of a user table.
@@ -126,6 +133,7 @@ extern CList<_SysConstraints> g_SysConstraints;
 extern CList<_ModuleDependency> g_ModuleDependencies;
 extern CList<_Check_Constraints> g_CheckConstraints;
 extern CList<_Procedures> g_Procedures;
+extern CList<_SchemaName> g_Schemas;
 
 // The reader's work lists.
 extern CList<uint16_t> g_SlotList;
@@ -141,7 +149,7 @@ extern CList<int64_t> g_ObjValuePages;
 extern CList<_2008IndexIdentifier> g_Rowsets;
 extern CList<_2008IndexPageNumbers> g_AllocUnits;
 
-// Empties all nine catalogue lists (Open and a confirmed Stop).
+// Empties all ten catalogue lists (Open and a confirmed Stop).
 void ClearCatalogueLists();
 // Empties the reader's work lists (Open and a confirmed Stop).
 void ClearReaderWorkLists();

@@ -58,6 +58,8 @@ class CMdf_Repair {
 
   // --- System-table parsers ---
   static void ParseSysObjectsPage(int64_t page);
+  // 2005/2008: the schema rows (class 50) of a class-object page into g_Schemas.
+  static void ParseSchemaNamesPage(int64_t page);
   static void CollectUserTable(_SYSOBJECTS object);
   static void ParseSysColumnsPage(int64_t page);
   static void ParseSysRowsetsPage(int64_t page);

@@ -1,5 +1,6 @@
 // The object and column catalogue: sysobjects/syscolumns of 2000 files, sysschobjs/syscolpars of
-// 2005/2008 files, into g_AllObjects, g_UserTables and g_AllColumns.
+// 2005/2008 files, into g_AllObjects, g_UserTables and g_AllColumns; the schema names of 2005/2008 files
+// into g_Schemas.
 #include "platform/CodePage.h"
 #include "reader/CatalogueRecord.h"
 #include "reader/ListLookup.h"
@@ -44,6 +45,7 @@ bool ReadObject2005(const ByteSpan& r, _SYSOBJECTS& o) {
   o.m_objectId = r.I32(4);
   o.m_type = AnsiToUnicode(reinterpret_cast<const char*>(r.data + 17), 2);
   o.m_parentId = r.I32(19);
+  o.m_schemaId = r.I32(8);
   long end = r.U16(50);
   return ReadUtf16Text(r, 52, end - 52, o.m_name);
 }
@@ -114,5 +116,27 @@ void CMdf_Repair::ParseSysColumnsPage(int64_t page) {
     if (!IsUserTable(column.m_objectId)) continue;
     bool ok = g_Is2000 ? ReadColumn2000(record, column) : ReadColumn2005(record, column);
     if (ok) g_AllColumns.AddTail(column);
+  }
+}
+
+void CMdf_Repair::ParseSchemaNamesPage(int64_t page) {
+  if (!ReadPageSlots(page)) return;
+  if (BufferedPageObjectId() != 64 || BufferedPageType() != 1) return;
+  constexpr uint16_t kFixedEnd = 35;
+  constexpr uint8_t kSchemaClass = 50;
+  for (uint16_t slot : g_SlotList) {
+    ByteSpan record = RecordAt(slot);
+    if (!record.Has(0, kFixedEnd) || !PassesFilter(record, kFixedEnd) || record.U8(4) != kSchemaClass) continue;
+    _SchemaName schema;
+    schema.m_schemaId = record.I32(5);
+    VariableColumns vars;
+    uint32_t start = 0, end = 0;
+    if (!LocateVariableColumns(record, kFixedEnd, vars) || vars.count == 0 || !vars.Column(record, 0, start, end))
+      continue;
+    if (!ReadUtf16Text(record, start, static_cast<long>(end - start), schema.m_name) || schema.m_name.IsEmpty())
+      continue;
+    bool known = false;
+    for (const _SchemaName& s : g_Schemas) known = known || s.m_schemaId == schema.m_schemaId;
+    if (!known) g_Schemas.AddTail(schema);
   }
 }

@@ -137,7 +137,7 @@ void CLeftView::StartShowTableRecords(HTREEITEM item) {
   if (list) list->DeleteAllItems();
   // A worker that has cleared its reference is past its last message: let it finish its return.
   while (s_recordWorker.IsRunning()) ::Sleep(1);
-  auto* load = new RecordLoad{this, GetTreeCtrl().GetItemText(item)};
+  auto* load = new RecordLoad{this, DecodeTreeItemTag(GetTreeCtrl().GetItemData(item)).objectId};
   if (!s_recordWorker.Start(&CLeftView::RecordThreadProc, load, &g_pRecordThread)) {
     delete load;
     g_InsertionRunning = 0;

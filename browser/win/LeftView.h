@@ -31,11 +31,11 @@ extern CList<_TableHandle> g_TableHandles;
 extern HTREEITEM g_LastShownItem;
 
 class CLeftView;
-// The record worker's parameter: the view and the clicked table's caption, fixed when the worker is
+// The record worker's parameter: the view and the clicked table's object id, fixed when the worker is
 // made (the tree's selection may move on while the worker starts).
 struct RecordLoad {
   CLeftView* view;
-  CString tableCaption;
+  int64_t tableId;
 };
 
 class CLeftView : public CTreeView {
@@ -103,7 +103,7 @@ class CLeftView : public CTreeView {
   // animating the progress bar; clears g_InsertionRunning at its end. The rows reach the list in
   // batches. A data-file failure ends the load (the rows shown stay) and is reported once the worker has
   // ended; it never ends the process.
-  void ShowTableRecords(const CString& tableCaption);
+  void ShowTableRecords(int64_t tableId);
 
   // --- Definition previews (user-interface thread) ---
   void ShowObjectDefinition(HTREEITEM item);

@@ -32,9 +32,11 @@ void CLeftView::ShowPreview(const ListPreview& preview) {
 void CLeftView::ShowObjectDefinition(HTREEITEM item) {
   if (CListCtrl* list = ListControl()) list->ShowWindow(SW_SHOW);
   g_LastShownItem = item;
-  CString caption = GetTreeCtrl().GetItemText(item);
+  // By the item's object id: a module outside dbo is captioned schema.name, and two schemas may hold
+  // modules of one name.
+  int64_t objectId = DecodeTreeItemTag(GetTreeCtrl().GetItemData(item)).objectId;
   for (const _SYSOBJECTS& o : g_AllObjects)
-    if (o.m_name == caption) {
+    if (o.m_objectId == objectId) {
       ShowDefinitionText(static_cast<int32_t>(o.m_objectId));
       return;
     }

@@ -32,14 +32,14 @@ class HoldHookScope {
 unsigned CLeftView::RecordThreadProc(void* param) {
   auto* load = static_cast<RecordLoad*>(param);
   CLeftView* view = load->view;
-  CString caption = load->tableCaption;
+  int64_t tableId = load->tableId;
   delete load;
-  view->ShowTableRecords(caption);
+  view->ShowTableRecords(tableId);
   g_pRecordThread = nullptr;
   return 0;
 }
 
-void CLeftView::ShowTableRecords(const CString& tableCaption) {
+void CLeftView::ShowTableRecords(int64_t tableId) {
   SendMessage(kSetRecordTimerMessage, 1);
   g_ProgressPos = 0;
   if (g_pProgress) {
@@ -53,7 +53,7 @@ void CLeftView::ShowTableRecords(const CString& tableCaption) {
     CBatchedListSink grid(m_hWnd, kRowBatchMessage);
     HoldHookScope flushBeforeHold(grid);
     try {
-      ::ShowTableRecords(grid, tableCaption);
+      ::ShowTableRecords(grid, tableId);
     } catch (const CFileException& e) {
       // The rows shown so far stay; the load ends the ordinary way and the failure is told afterwards.
       failed = true;

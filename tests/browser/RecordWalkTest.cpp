@@ -1,8 +1,10 @@
 // The page walk of a record load on a small synthetic 2008 file: which allocation unit is followed,
-// which pages of its chain are decoded, the row count as quota, tables without rows, same-named tables.
+// which pages of its chain are decoded, the row count as quota, tables without rows, same-named tables
+// (of two schemas) each loaded by its object id.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "browser/ColumnTypeIds.h"
@@ -78,11 +80,13 @@ class RecordWalk : public ::testing::Test {
     g_AllColumns.AddTail(Column(id, 1, kTypeInt, 4, "id"));
   }
 
-  MemoryGrid Load(const char16_t* caption) {
+  template <typename CaptionOrId>
+  MemoryGrid Load(CaptionOrId table) {
     OpenSynthetic open(m_file, "walk");
     EXPECT_TRUE(open.ok);
     MemoryGrid grid;
-    ShowTableRecords(grid, caption);
+    if constexpr (std::is_integral_v<CaptionOrId>) ShowTableRecords(grid, static_cast<int64_t>(table));
+    else ShowTableRecords(grid, CString(table));
     return grid;
   }
 
@@ -113,15 +117,22 @@ TEST_F(RecordWalk, ATableWithoutRowsShowsItsColumnsOnly) {
   EXPECT_TRUE(Load(u"Unknown(3)").Columns().empty());
 }
 
-TEST_F(RecordWalk, SameNamedTablesShareTheGridAndTheFirstOneGivesTheRows) {
+TEST_F(RecordWalk, SameNamedTablesEachShowTheirOwnColumnsAndRows) {
+  // Two schemas may each hold a table T: each loads by its object id, with its columns and its rows.
   AddTable(kTwin, "T");
-  g_TableIndexes.AddTail(Entry(kTwin, 0, 0, 1, 4));  // the later table's entry decides that rows load
-  MemoryGrid grid = Load(u"T(4)");
-  ASSERT_EQ(grid.Columns().size(), 4u);  // id, id, name, name
-  EXPECT_EQ(grid.Columns()[0].caption, CString(u"id"));
-  EXPECT_EQ(grid.Columns()[2].caption, CString(u"name"));
-  // The rows are the first table's, each value under that table's own column.
-  ASSERT_EQ(grid.Rows().size(), 4u);
-  EXPECT_EQ(RowTexts(grid)[0], (std::vector<std::string>{"1", "", "r1", ""}));
+  Iam(m_file.Page(32), 81, {33});
+  m_file.Page(33).Type(1).ObjectId(81).AddRecord(Row(7, "t7").Bytes());
+  g_AllIndexes.AddTail(Entry(kTwin, 32, 81, 1, 1));
+  g_TableIndexes.AddTail(Entry(kTwin, 32, 81, 1, 1));
+  for (int64_t id : {kTable, kTwin}) {
+    MemoryGrid grid = Load(id);
+    ASSERT_EQ(grid.Columns().size(), 2u) << id;
+    EXPECT_EQ(grid.Columns()[0].caption, CString(u"id"));
+    EXPECT_EQ(grid.Columns()[1].caption, CString(u"name"));
+    EXPECT_EQ(RowTexts(grid), id == kTable ? (Rows{{"1", "r1"}, {"2", "r2"}, {"3", "r3"}, {"4", "r4"}}) : (Rows{{"7", "t7"}}));
+  }
+  // A caption names the first table of that name.
+  EXPECT_EQ(RowTexts(Load(u"T(4)")).size(), 4u);
+  EXPECT_TRUE(Load(int64_t{903}).Columns().empty());  // no such table
 }
 }  // namespace

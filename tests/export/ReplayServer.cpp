@@ -61,7 +61,7 @@ struct UniqueKey {
 struct ForeignKey {
   std::string name;
   std::vector<size_t> columns;
-  std::string referenced;
+  ObjectName referenced;
   std::vector<size_t> referencedColumns;
 };
 
@@ -75,10 +75,15 @@ struct Table {
 };
 
 struct Database {
-  std::map<std::string, Table> tables;
-  std::set<std::string> objectNames;  // tables and constraints share one namespace
+  std::map<std::string, Table> tables;  // by ObjectKey
+  std::set<std::string> objectNames;    // tables and constraints share one namespace in each schema
   std::set<std::string> modules;         // lower case: the modules created
   std::set<std::string> refusedModules;  // lower case: those refused, and not created since
+  // Lower case: those that every new database has, then those made by Create Schema.
+  std::set<std::string> schemas = {"dbo",          "guest",          "information_schema", "sys",
+                                   "db_owner",     "db_accessadmin", "db_securityadmin",   "db_ddladmin",
+                                   "db_backupoperator", "db_datareader", "db_datawriter", "db_denydatareader",
+                                   "db_denydatawriter"};
 };
 
 std::string KeyOf(const std::vector<std::string>& row, const std::vector<size_t>& columns) {
@@ -93,6 +98,12 @@ std::string LowerName(const std::string& name) {
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
   return out;
 }
+
+// The key of a schema's object: its schema and name, compared without case.
+std::string ObjectKey(const std::string& schema, const std::string& name) {
+  return LowerName(schema) + '\x1f' + LowerName(name);
+}
+std::string ObjectKey(const ObjectName& object) { return ObjectKey(object.schema, object.name); }
 }  // namespace
 
 // A module the server created: a view or function is bound to the objects it names, so one that named
@@ -117,11 +128,11 @@ ReplayServer::ReplayServer() : m_state(new State) { m_state->databases["master"]
 ReplayServer::~ReplayServer() = default;
 
 std::vector<std::string> ReplayServer::StoredValues(const std::string& database, const std::string& table,
-                                                    const std::string& column) const {
+                                                    const std::string& column, const std::string& schema) const {
   std::vector<std::string> values;
   auto db = m_state->databases.find(LowerName(database));
   if (db == m_state->databases.end()) return values;
-  auto t = db->second.tables.find(LowerName(table));
+  auto t = db->second.tables.find(ObjectKey(schema, table));
   if (t == db->second.tables.end()) return values;
   for (size_t c = 0; c < t->second.columns.size(); ++c) {
     if (LowerName(t->second.columns[c].name) != LowerName(column)) continue;
@@ -148,11 +159,11 @@ class Runner {
     auto it = m_databases.find(LowerName(m_session.database));
     return it == m_databases.end() ? nullptr : &it->second;
   }
-  Table& TableNamed(const std::string& name) {
+  Table& TableNamed(const ObjectName& name) {
     Database* db = Current();
     if (!db) throw Refused{"no database"};
-    auto it = db->tables.find(LowerName(name));
-    if (it == db->tables.end()) throw Refused{"no table [" + name + "]"};
+    auto it = db->tables.find(ObjectKey(name));
+    if (it == db->tables.end()) throw Refused{"no table " + name.Shown()};
     return it->second;
   }
   static size_t ColumnIndex(const Table& t, const std::string& name) {
@@ -160,9 +171,9 @@ class Runner {
       if (LowerName(t.columns[i].name) == LowerName(name)) return i;
     throw Refused{"no column [" + name + "]"};
   }
-  void ClaimObjectName(const std::string& name) {
-    if (!Current()->objectNames.insert(LowerName(name)).second)
-      throw Refused{"there is already an object named [" + name + "] in the database"};
+  void ClaimObjectName(const ObjectName& name) {
+    if (!Current()->objectNames.insert(ObjectKey(name)).second)
+      throw Refused{"there is already an object named " + name.Shown() + " in the database"};
   }
 
   // The compared form of a value for its column, checking that the column takes it.
@@ -247,6 +258,7 @@ class Runner {
     if (SameWord(first, "CREATE")) {
       if (c.TakeWord("DATABASE")) return CreateDatabase(c);
       if (c.TakeWord("TABLE")) return CreateTable(c);
+      if (c.TakeWord("SCHEMA")) return CreateSchema(c);
       bool unique = c.TakeWord("UNIQUE");
       if (c.TakeWord("INDEX")) return CreateIndex(c, unique);
       throw SyntaxError{"an unknown Create"};
@@ -281,7 +293,7 @@ class Runner {
       Cursor v(statement);
       v.Word();
       v.ExpectWord("INTO");
-      v.Name();
+      v.QualifiedName();
       v.ExpectWord("VALUES");
       v.Expect(u'(');
       do ParseValue(v);
@@ -302,8 +314,15 @@ class Runner {
     m_databases[LowerName(name)];
   }
 
-  void CreateTable(Cursor& c) {
+  void CreateSchema(Cursor& c) {
     std::string name = c.Name();
+    if (c.Peek() != 0) throw SyntaxError{"text after the schema"};
+    if (!Current()) throw Refused{"no database"};
+    if (!Current()->schemas.insert(LowerName(name)).second) throw Refused{"there is already a schema [" + name + "]"};
+  }
+
+  void CreateTable(Cursor& c) {
+    ObjectName name = c.QualifiedName();
     Table t;
     c.Expect(u'(');
     if (!c.Take(u')')) {
@@ -343,8 +362,10 @@ class Runner {
     }
     if (c.Peek() != 0) throw SyntaxError{"text after the columns"};
     if (!Current()) throw Refused{"no database"};
+    if (!Current()->schemas.count(LowerName(name.schema)))
+      throw Refused{"the schema [" + name.schema + "] does not exist"};
     ClaimObjectName(name);
-    Current()->tables[LowerName(name)] = t;
+    Current()->tables[ObjectKey(name)] = t;
   }
 
   // "(" [a], [b] DESC ... ")"; the columns of table t.
@@ -372,7 +393,7 @@ class Runner {
   void CreateIndex(Cursor& c, bool unique) {
     std::string name = c.Name();
     c.ExpectWord("On");
-    std::string tableName = c.Name();
+    ObjectName tableName = c.QualifiedName();
     Table& t = TableNamed(tableName);
     std::vector<size_t> columns = ColumnList(c, t, true);
     if (c.TakeWord("Include")) {
@@ -392,10 +413,11 @@ class Runner {
   }
 
   void AlterTable(Cursor& c) {
-    std::string tableName = c.Name();
+    ObjectName tableName = c.QualifiedName();
     c.ExpectWord("Add");
     c.ExpectWord("Constraint");
-    std::string name = c.Name();
+    // A constraint is an object of its table's schema.
+    ObjectName name{tableName.schema, c.Name()};
     Table& t = TableNamed(tableName);
     if (c.TakeWord("Check")) {
       if (c.Rest().find_first_not_of(u' ') == std::u16string::npos) throw SyntaxError{"Check without an expression"};
@@ -405,10 +427,10 @@ class Runner {
     if (c.TakeWord("Foreign")) {
       c.ExpectWord("Key");
       ForeignKey fk;
-      fk.name = name;
+      fk.name = name.name;
       fk.columns = ColumnList(c, t, false);
       c.ExpectWord("References");
-      fk.referenced = c.Name();
+      fk.referenced = c.QualifiedName();
       Table& parent = TableNamed(fk.referenced);
       fk.referencedColumns = ColumnList(c, parent, false);
       if (c.Peek() != 0) throw SyntaxError{"text after the foreign key"};
@@ -421,7 +443,7 @@ class Runner {
       bool candidate = false;
       for (const UniqueKey& u : parent.uniques)
         candidate = candidate || std::set<size_t>(u.columns.begin(), u.columns.end()) == wanted;
-      if (!candidate) throw Refused{"no primary or candidate key of [" + fk.referenced + "] matches the columns"};
+      if (!candidate) throw Refused{"no primary or candidate key of " + fk.referenced.Shown() + " matches the columns"};
       for (const auto& row : t.rows)
         if (!ParentExists(parent, fk, row)) throw Refused{"the rows conflict with the foreign key"};
       ClaimObjectName(name);
@@ -429,7 +451,7 @@ class Runner {
       return;
     }
     UniqueKey key;
-    key.name = name;
+    key.name = name.name;
     if (c.TakeWord("Primary")) {
       c.ExpectWord("Key");
       key.primary = true;
@@ -443,10 +465,10 @@ class Runner {
       for (size_t i : key.columns)
         if (!t.columns[i].notNull) throw Refused{"a primary key on the nullable column [" + t.columns[i].name + "]"};
     }
-    if (t.indexNames.count(LowerName(name))) throw Refused{"the table has an index named [" + name + "]"};
+    if (t.indexNames.count(LowerName(name.name))) throw Refused{"the table has an index named [" + name.name + "]"};
     ClaimObjectName(name);
     AddUnique(t, key);
-    t.indexNames.insert(LowerName(name));
+    t.indexNames.insert(LowerName(name.name));
     t.hasPrimaryKey = t.hasPrimaryKey || key.primary;
   }
 
@@ -463,8 +485,8 @@ class Runner {
 
   void Insert(Cursor& c) {
     c.ExpectWord("INTO");
-    std::string tableName = c.Name();
-    m_lastTable = tableName;
+    ObjectName tableName = c.QualifiedName();
+    m_lastTable = tableName.Shown();
     c.ExpectWord("VALUES");
     std::vector<Value> values;
     c.Expect(u'(');
@@ -612,15 +634,15 @@ std::string WhatOf(const std::u16string& statement) {
     if (SameWord(first, "INSERT")) return "";
     if (SameWord(first, "ALTER")) {
       c.Word();
-      std::string table = c.Name();
+      std::string table = c.QualifiedName().Shown();
       c.Word();
       c.Word();
-      return "constraint [" + c.Name() + "] of [" + table + "]";
+      return "constraint [" + c.Name() + "] of " + table;
     }
     if (SameWord(first, "CREATE")) {
       std::u16string kind = c.Word();
       if (SameWord(kind, "UNIQUE")) kind = c.Word();
-      return LowerName(Utf8(kind)) + " [" + c.Name() + "]";
+      return LowerName(Utf8(kind)) + " " + c.QualifiedName().Shown();
     }
   } catch (const SyntaxError&) {
   }
@@ -685,7 +707,7 @@ void ReplayServer::RunCommand(const std::string& commandLine, const std::string&
   auto refuse = [&](const std::string& what, const std::string& reason) {
     if (what.empty()) {
       ++rowsRefused;
-      if (refusedRows.size() < kRefusedRowsKept) refusedRows.push_back({shownName, "row of [" + runner.m_lastTable + "]", reason});
+      if (refusedRows.size() < kRefusedRowsKept) refusedRows.push_back({shownName, "row of " + runner.m_lastTable, reason});
     } else {
       notCreated.push_back({shownName, what, reason});
     }
@@ -711,7 +733,13 @@ void ReplayServer::RunCommand(const std::string& commandLine, const std::string&
     for (const std::u16string& line : batches[b])
       if (line.find(u"-- Check constraint ") == 0) ++checksLeftOut;
     std::string syntax;
+    for (size_t k = 1; k < statements.size() && syntax.empty(); ++k) {
+      Cursor c(statements[k]);
+      if (SameWord(c.Word(), "CREATE") && c.TakeWord("SCHEMA"))
+        syntax = "CREATE SCHEMA must be the first statement in a query batch";
+    }
     for (const std::u16string& s : statements) {
+      if (!syntax.empty()) break;
       try {
         runner.Parse(s);
       } catch (const SyntaxError& e) {
@@ -728,7 +756,7 @@ void ReplayServer::RunCommand(const std::string& commandLine, const std::string&
         if (SameWord(c.Word(), "INSERT")) {
           try {
             c.ExpectWord("INTO");
-            runner.m_lastTable = c.Name();
+            runner.m_lastTable = c.QualifiedName().Shown();
           } catch (const SyntaxError&) {
           }
         }

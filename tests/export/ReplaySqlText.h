@@ -29,6 +29,14 @@ struct SyntaxError {
   std::string reason;
 };
 
+// An object's name: [name] is of dbo, [schema].[name] of that schema.
+struct ObjectName {
+  std::string schema = "dbo";
+  std::string name;
+  // As the refusals name it: [name] for dbo, [schema].[name] else.
+  std::string Shown() const { return schema == "dbo" ? "[" + name + "]" : "[" + schema + "].[" + name + "]"; }
+};
+
 // A cursor over one statement.
 class Cursor {
  public:
@@ -83,6 +91,17 @@ class Cursor {
     }
     if (name.empty()) throw SyntaxError{"an empty name"};
     return Utf8(name);
+  }
+  // A delimited name with an optional delimited schema before it: [name] or [schema].[name].
+  ObjectName QualifiedName() {
+    ObjectName object;
+    object.name = Name();
+    if (m_i < m_s.size() && m_s[m_i] == u'.') {
+      ++m_i;
+      object.schema = object.name;
+      object.name = Name();
+    }
+    return object;
   }
   // The text between two single quotes, "''" standing for "'".
   std::u16string Quoted() {

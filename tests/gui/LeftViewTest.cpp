@@ -585,6 +585,44 @@ TEST_F(LeftViewTest, NamesThatBeginWithFolderWordsAreBrowsed) {
   EXPECT_EQ(ShownRightView(), m_frame->m_messageViewId);
 }
 
+// Two tables of one name in two schemas: the tree shows the one outside dbo as schema.name, and each
+// click loads that table's own columns and rows (by the item's object id); a module of that schema shows
+// its definition too.
+TEST_F(LeftViewTest, TablesOfOneNameInTwoSchemasEachShowTheirOwnRows) {
+  StartupAnalysis("v655-northwind");
+  g_Schemas.AddTail(_SchemaName{5, CString("archive")});
+  int64_t shippers = TableId("Shippers");
+  for (CList<_SYSOBJECTS>* list : {&g_UserTables, &g_AllObjects})
+    for (_SYSOBJECTS& o : *list) {
+      if (o.m_objectId == shippers) o.m_name = CString("Products");
+      if (o.m_objectId == shippers || o.m_parentId == shippers || o.m_name == CString("Ten Most Expensive Products"))
+        o.m_schemaId = 5;
+    }
+  m_view->ResetToFileRoot(g_MdfPath);
+  m_view->FillTree();
+
+  std::vector<std::string> tables = Captions(m_view->m_tablesItem);
+  EXPECT_NE(std::find(tables.begin(), tables.end(), "archive.Products(3)"), tables.end());
+  EXPECT_NE(std::find(tables.begin(), tables.end(), "Products(77)"), tables.end());
+  HTREEITEM archived = Child(m_view->m_tablesItem, "archive.Products(3)");
+  ClickAt(TextPoint(archived));
+  ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 20000));
+  ExpectPortableRows("archive.Products(3)", 3);
+  EXPECT_EQ(ColumnCaption(1), "CompanyName");
+  EXPECT_EQ(List().GetItemText(0, 1), CString("Speedy Express"));
+  m_view->OnItemClick(Child(m_view->m_tablesItem, "Products(77)"), TVHT_ONITEMLABEL);
+  ASSERT_TRUE(PumpWhileWorking([] { return !g_pRecordThread; }, 20000));
+  ExpectPortableRows("Products(77)", 77);
+  EXPECT_EQ(ColumnCaption(1), "ProductName");
+
+  m_view->OnItemClick(Child(Child(archived, "Primary Keys(1)"), "PK_Shippers"), TVHT_ONITEMLABEL);
+  EXPECT_EQ(ListRows(), std::vector<std::string>{
+                            "Alter Table archive.Products Add Constraint PK_Shippers Primary Key(ShipperID)"});
+  m_view->OnItemClick(Child(m_view->m_proceduresItem, "archive.Ten Most Expensive Products"), TVHT_ONITEMLABEL);
+  EXPECT_EQ(ColumnCaption(0), "DDL For Programmability");
+  EXPECT_GT(ListRows().size(), 3u);
+}
+
 // A module stored with LF line ends (most of this file's) shows one row per line.
 TEST_F(LeftViewTest, ModuleWithLfLineEndsShowsItsLines) {
   StartupAnalysis("v611-kigg");
