@@ -47,6 +47,15 @@ CString UpperCased(const CString& text) {
 int BrowseMessage(HWND owner, const wchar_t* text, UINT type) {
   return ::MessageBoxW(owner, text, g_WindowTitle, type);
 }
+
+void CloseOpenFile() {
+  if (!g_MdfFile.IsOpen()) return;
+  try {
+    g_MdfFile.Close();
+  } catch (const CFileException&) {
+    // The handle is given up whatever closing reported; the new file is opened all the same.
+  }
+}
 }  // namespace
 
 void SetMdfFileChooser(MdfFileChooser chooser) { g_chooser = chooser ? chooser : &SystemFileChooser; }
@@ -90,14 +99,11 @@ void CBrowse::OnFileChosen(const CString& path) {
 
 void CBrowse::OnBnClickedStart() {
   g_AnalysisRunning = 1;
-  if (g_MdfFile.IsOpen()) {
-    try {
-      g_MdfFile.Close();
-    } catch (const CFileException&) {
-      // The handle is given up whatever closing reported; the new file is opened all the same.
-    }
-  }
-  if (!g_MdfFile.Open(g_MdfPath)) {
+  // The file open now, and with it the tree shown, stays usable until the chosen one has opened. Only
+  // that same file, which this process holds without sharing, is closed first to be opened again.
+  if (g_MdfFile.IsOpen() && g_MdfFile.GetFileName() == g_MdfPath) CloseOpenFile();
+  CFile64 chosen;
+  if (!chosen.Open(g_MdfPath)) {
     BrowseMessage(m_hWnd, L"The selected file is already being used by another process.",
                   MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
     m_startButton.EnableWindow(FALSE);
@@ -108,6 +114,8 @@ void CBrowse::OnBnClickedStart() {
     BrowseMessage(m_hWnd, L"No such file exists.", MB_OK | MB_ICONINFORMATION);
     return;
   }
+  CloseOpenFile();
+  g_MdfFile.TakeOver(chosen);
   EndDialog(IDOK);
 }
 

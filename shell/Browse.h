@@ -1,6 +1,7 @@
 // CBrowse: the open-database dialog (template 130). Select asks for an .mdf file and shows its path;
 // Start opens that file exclusively into g_MdfFile and ends the dialog with OK, the caller's signal to
-// start an analysis. Cancel ends it with no path chosen. Runs at start-up and for every Open command.
+// start an analysis; a file that cannot be opened leaves g_MdfFile as it was. Cancel ends it with no
+// path chosen. Runs at start-up and for every Open command.
 #pragma once
 
 #include "framework/String.h"

@@ -54,11 +54,13 @@ case $group in
     step about-centred
     step exit-no ;;
   startup_open)
-    step startup-open "$accepted" ;;
+    step startup-open "$accepted"
+    step quick-checks ;;
   open_and_analyse)
     step startup-cancel
     step analyse "$accepted"
-    step stop-no "$accepted" ;;
+    step stop-no "$accepted"
+    step failed-open "$accepted" "$refused" ;;
   stop_yes_and_exit_abort)
     step startup-cancel
     step stop-yes "$accepted"
