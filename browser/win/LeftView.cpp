@@ -155,13 +155,15 @@ void CLeftView::OnTimer(UINT_PTR id) {
       KillTimer(kRecordTimer);  // the worker was ended before it could stop its timer
       return;
     }
-    StepRecordProgress();
+    StepRecordProgress(::GetTickCount());
     Pause(25);
   }
 }
 
-void CLeftView::StepRecordProgress() {
-  m_lastProgressStep = ::GetTickCount();
+void CLeftView::StepRecordProgress(DWORD tick) {
+  // A tick far behind (the bar's first step of a load) counts from now.
+  const DWORD now = ::GetTickCount();
+  m_lastProgressStep = now - tick > 10 * kRecordTimerMs ? now : tick;
   if (g_ProgressPos == 100) {
     g_ProgressPos = 0;
     return;
@@ -205,7 +207,11 @@ LRESULT CLeftView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       CBatchedListSink::OnHandOver(wParam, lParam, ListControl());
       // Posted batches that follow each other keep timer 2 from firing (a timer message comes only when
       // nothing else is queued): the bar steps here when its tick is due, without the timer's pause.
-      if (g_pRecordThread && ::GetTickCount() - m_lastProgressStep >= kRecordTimerMs) StepRecordProgress();
+      if (g_pRecordThread) {
+        // As many steps as ticks have passed, so that the bar keeps its pace between batches.
+        for (int due = 0; due < 10 && ::GetTickCount() - m_lastProgressStep >= kRecordTimerMs; ++due)
+          StepRecordProgress(m_lastProgressStep + kRecordTimerMs);
+      }
       return 0;
   }
   return CTreeView::OnMessage(msg, wParam, lParam);

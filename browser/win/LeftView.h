@@ -171,8 +171,8 @@ class CLeftView : public CTreeView {
   void ShowRightPane(bool list);
   void ReportFileFailure(long osError);
   // One step of the bar while records load (timer 2, or a batch of rows when a tick is due): up by 1,
-  // and back to 0 after 100.
-  void StepRecordProgress();
+  // and back to 0 after 100. tick is the tick count the step stands for.
+  void StepRecordProgress(DWORD tick);
 
   std::atomic<bool> m_filling{false};
   DWORD m_lastProgressStep = 0;  // tick count of the bar's last step (user-interface thread)
