@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "framework/win/DialogFit.h"
 #include "framework/win/MessageBox.h"
 #include "platform/File64.h"
 #include "reader/MdfRepair.h"
@@ -71,8 +72,15 @@ void CBrowse::DoDataExchange() {
   BindControl(m_hWnd, IDC_START, m_startButton);
 }
 
+CBrowse::~CBrowse() {
+  if (m_extendedPicture) ::DeleteObject(m_extendedPicture);
+}
+
 BOOL CBrowse::OnInitDialog() {
   CDialog::OnInitDialog();
+  // The banner and the bottom band reach the right edge whatever the font makes of the dialog's size.
+  m_extendedPicture = ExtendPictureToClient(m_hWnd, m_picture.m_hWnd);
+  for (int id : {IDC_SELECT_FILE, IDC_START, IDCANCEL}) WidenToText(GetDlgItem(id));
   m_startButton.EnableWindow(FALSE);
   CenterWindow();  // over the main window, not at its top-left corner
   SetWindowText(g_WindowTitle);

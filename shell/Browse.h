@@ -13,6 +13,7 @@
 class CBrowse : public CDialog {
  public:
   explicit CBrowse(HWND parent = nullptr);
+  ~CBrowse() override;
 
   CStatic m_picture;
   CTransparentStatic m_pathLabel;  // the chosen path as chosen (its letter case kept)
@@ -37,6 +38,7 @@ class CBrowse : public CDialog {
 
  private:
   HICON m_icon = nullptr;  // the program icon, the dialog's big icon
+  HBITMAP m_extendedPicture = nullptr;  // the picture grown to the client's size, when it was smaller
 };
 
 // Asks the user for an .mdf file with the system's file-open dialog owned by owner; true with the full
