@@ -54,6 +54,8 @@ case $group in
     step about-centred
     step exit-no ;;
   startup_open)
+    step startup-open "$accepted" ;;
+  quick_checks)
     step startup-open "$accepted"
     step quick-checks ;;
   open_and_analyse)

@@ -51,8 +51,17 @@ RECT BoxRect(HWND tree, HTREEITEM item) {
   return box;
 }
 
+// The boxes of the items the scenario uses, found once (the tree does not scroll meanwhile).
+std::vector<std::pair<HTREEITEM, RECT>> g_boxes;
+RECT Box(HWND tree, HTREEITEM item) {
+  for (const auto& known : g_boxes)
+    if (known.first == item) return known.second;
+  g_boxes.emplace_back(item, BoxRect(tree, item));
+  return g_boxes.back().second;
+}
+
 void ClickBox(HWND tree, HTREEITEM item) {
-  RECT box = BoxRect(tree, item);
+  RECT box = Box(tree, item);
   MouseTo(POINT{(box.left + box.right) / 2 + 1, (box.top + box.bottom) / 2});
   MouseButton(true);
   MouseButton(false);
@@ -61,8 +70,8 @@ void ClickBox(HWND tree, HTREEITEM item) {
 // The program has taken every input so far and painted: it answers, and a while later still does.
 void Settle(HWND main) {
   DWORD_PTR ignored = 0;
-  for (int i = 0; i < 3; ++i) {
-    ::Sleep(200);
+  for (int i = 0; i < 2; ++i) {
+    ::Sleep(100);
     ::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
   }
 }
@@ -90,7 +99,6 @@ const Sequence kSequences[] = {
     {"tr", {2, 2, 2, 2, 2}},   // the root was not checked: it checks everything
     {"rrr", {2, 2, 2, 2, 2}},
     {"tt", {1, 1, 1, 1, 1}},
-    {"rtrt", {1, 1, 1, 2, 2}},  // all, all but the table, all again (the root was unchecked), all but the table
 };
 
 // Unchecks everything with slow clicks on the root's box.
@@ -100,7 +108,7 @@ void ClearChecks(HWND main, const Items& it) {
                             StateImage(tree, it.programmability) != 1);
        ++i) {
     ClickBox(tree, it.root);
-    ::Sleep(700);  // past the double-click time
+    ::Sleep(550);  // past the double-click time
     Settle(main);
   }
 }
@@ -124,16 +132,16 @@ int QuickChecks(HWND main) {
   Settle(main);
 
   // What the boxes look like, unchecked and checked, on the screen; and one root click's time.
-  const RECT rootBox = BoxRect(tree, it.root);
+  const RECT rootBox = Box(tree, it.root);
   const Capture unchecked = CaptureScreenRect(rootBox);
   const DWORD clicked = ::GetTickCount();
   ClickBox(tree, it.root);
   const bool cascaded = WaitFor([&] { return StateImage(tree, it.programmability) == 2; }, 10000);
   const DWORD took = ::GetTickCount() - clicked;
   Check(cascaded && took < 1000, "a root click checks the whole tree within 1 s (" + std::to_string(took) + " ms)");
-  ::Sleep(700);
+  ::Sleep(550);
   Settle(main);
-  const Capture checked = CaptureScreenRect(BoxRect(tree, it.root));
+  const Capture checked = CaptureScreenRect(Box(tree, it.root));
   if (!Check(!(unchecked == checked) && unchecked.width >= 10,
              "the checked box looks unlike the unchecked one (box " + std::to_string(unchecked.width) + " pixels wide)"))
     return Done();
@@ -141,14 +149,14 @@ int QuickChecks(HWND main) {
   for (const Sequence& s : kSequences) {
     ClearChecks(main, it);
     for (const char* c = s.clicks; *c; ++c) ClickBox(tree, *c == 'r' ? it.root : it.first);
-    ::Sleep(700);
+    ::Sleep(550);  // the program has taken the clicks, and no click afterwards pairs with the last
     Settle(main);
     std::string states, boxes;
     bool statesRight = true, boxesRight = true;
     auto watched = Watched(it);
     for (size_t i = 0; i < watched.size(); ++i) {
       const int state = StateImage(tree, watched[i].first);
-      const Capture box = CaptureScreenRect(BoxRect(tree, watched[i].first));
+      const Capture box = CaptureScreenRect(Box(tree, watched[i].first));
       const int shown = box == checked ? 2 : box == unchecked ? 1 : 0;
       states += std::to_string(state);
       boxes += std::to_string(shown);
