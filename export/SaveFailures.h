@@ -32,6 +32,6 @@ bool SavingLostNothing();
 
 // The frame's message after a finished saving: "Saving Completed Successfully." when nothing was lost,
 // else "Saving Completed, but " and one clause per count that is not 0 (files first, then the
-// shortfalls in the order of their kinds; the 2000 kind's clause has no count), e.g. "... but 2 file(s) could not be written completely and
-// 5 value(s) were not saved."
+// shortfalls in the order of their kinds; the 2000 kind's clause has no count), e.g. "... but 2 file(s)
+// could not be written completely and 5 value(s) were not saved."
 CString SavingOutcomeMessage();

@@ -66,10 +66,15 @@ void CFileSaving::FitToFont() {
   struct Pair {
     int label, value;  // value 0: a label alone (over a group box)
   };
-  const Pair pairs[] = {{IDC_SAVE_PATH_LABEL, IDC_SAVE_PATH_VALUE},       {IDC_SAVE_OBJECT_TYPE_LABEL, IDC_SAVE_OBJECT_TYPE_VALUE},
-                        {IDC_SAVE_OBJECT_NAME_LABEL, IDC_SAVE_OBJECT_NAME_VALUE}, {IDC_SAVE_RECORDS_LABEL, IDC_SAVE_RECORDS_VALUE},
-                        {IDC_SAVE_OBJECTS_LABEL, IDC_SAVE_OBJECTS_VALUE},   {IDC_SAVE_CURRENT_LABEL, 0},
-                        {IDC_SAVE_OVERALL_LABEL, 0}};
+  const Pair pairs[] = {
+      {IDC_SAVE_PATH_LABEL, IDC_SAVE_PATH_VALUE},
+      {IDC_SAVE_OBJECT_TYPE_LABEL, IDC_SAVE_OBJECT_TYPE_VALUE},
+      {IDC_SAVE_OBJECT_NAME_LABEL, IDC_SAVE_OBJECT_NAME_VALUE},
+      {IDC_SAVE_RECORDS_LABEL, IDC_SAVE_RECORDS_VALUE},
+      {IDC_SAVE_OBJECTS_LABEL, IDC_SAVE_OBJECTS_VALUE},
+      {IDC_SAVE_CURRENT_LABEL, 0},
+      {IDC_SAVE_OVERALL_LABEL, 0},
+  };
   for (const Pair& p : pairs) {
     const int right = WidenToText(GetDlgItem(p.label));
     if (p.value) StartAtLeast(GetDlgItem(p.value), right + 4);
