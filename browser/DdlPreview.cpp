@@ -5,6 +5,7 @@
 #include "export/KeyStatements.h"
 #include "platform/CodePage.h"
 #include "reader/Catalogue.h"
+#include "reader/MdfRepair.h"
 
 namespace {
 ListPreview OneRow(const char* caption, const CString& row) {
@@ -13,6 +14,11 @@ ListPreview OneRow(const char* caption, const CString& row) {
   preview.columnCaption = CString(caption);
   preview.rows.push_back(row);
   return preview;
+}
+
+// What a 2000 file does not give: a key's columns, a module's text (the catalogue parts are not read).
+CString NotReadFrom2000(const char* what, const CString& name, const char* part) {
+  return CString("-- ") + what + " " + name + ": " + part + " not read from SQL Server 2000 files";
 }
 
 // The list after a second preview replaced the first: a preview that found nothing leaves the first.
@@ -36,6 +42,8 @@ ListPreview ModuleDefinitionPreview(int64_t objectId) {
       location = &p;
       break;
     }
+  if ((!location || location->m_textOffset == 0) && g_Is2000)
+    return OneRow("DDL For Programmability", NotReadFrom2000("Module", ObjectNameOf(objectId), "its text is"));
   if (!location || location->m_textOffset == 0) return ListPreview();
   CString text;
   if (location->m_textLength > 0) {
@@ -88,6 +96,7 @@ ListPreview CheckConstraintPreview(int64_t constraintId, const CString& name) {
 }
 
 ListPreview ForeignKeyPreview(int64_t keyId, const CString& name) {
+  if (g_Is2000) return OneRow("DDL For Foreign Key", NotReadFrom2000("Foreign Key", name, "its columns are"));
   QualifiedName tableName = CollectForeignKeyColumns(keyId);
   return OneRow("DDL For Foreign Key", ForeignKeyStatement(tableName, name, StatementStyle::kPreview));
 }
@@ -100,8 +109,12 @@ ListPreview KeyOrIndexPreview(int64_t tableId, const CString& name, const CStrin
     emptied.change = ListPreview::Change::kEmptied;
     return emptied;
   }
+  static const char* const kCaptions[] = {"", "DDL For Primary Key", "DDL For Unique Key", "DDL For Indexes"};
+  if (g_Is2000) {
+    static const char* const kWhat[] = {"", "Primary Key", "Unique Key", "Index"};
+    return OneRow(kCaptions[static_cast<int>(form)], NotReadFrom2000(kWhat[static_cast<int>(form)], name, "its columns are"));
+  }
   CString head = KeyStatementHead(form, target.tableName, name, target.status, StatementStyle::kPreview);
   KeyColumnText columns = CollectKeyColumns(tableId, target.indexId, form == KeyForm::kIndex, StatementStyle::kPreview);
-  static const char* const kCaptions[] = {"", "DDL For Primary Key", "DDL For Unique Key", "DDL For Indexes"};
   return OneRow(kCaptions[static_cast<int>(form)], KeyStatement(head, columns));
 }

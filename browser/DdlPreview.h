@@ -1,8 +1,9 @@
 // What the list pane shows for a clicked key, index, check constraint or module: one column with its
 // caption and the text rows. The statements are the scripts' statements (export/KeyStatements.h) with
 // names as stored and " Unique Key("; a key or foreign key without columns still shows its statement,
-// with empty parentheses. Reads the catalogue lists; module and check texts also the data file, through
-// g_ReadDefinitionBytes (raises CFileException when the file cannot be read). Leaves g_WorkIndexKeys,
+// with empty parentheses. From a 2000 file a key, index or foreign key shows one line saying that its
+// columns are not read from such files, and a module without text one saying so of its text. Reads the
+// catalogue lists; module and check texts also the data file, through g_ReadDefinitionBytes (raises CFileException when the file cannot be read). Leaves g_WorkIndexKeys,
 // g_ParentColumns and g_ReferencedColumns holding the last statement's columns.
 #pragma once
 

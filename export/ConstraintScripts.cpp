@@ -11,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "platform/File64.h"
 #include "reader/Catalogue.h"
+#include "reader/MdfRepair.h"
 
 CList<_ParentList> g_ParentColumns;
 CList<_ReferencedList> g_ReferencedColumns;
@@ -52,7 +53,7 @@ void CSavingWriter::WriteCheckConstraintScript(int64_t constraintId, int64_t tab
   }
   if (text.IsEmpty()) {
     // "Check " with nothing after it would make the server refuse the whole script.
-    NoteShortfall(SaveShortfall::kChecksLeftOut);
+    if (!g_Is2000) NoteShortfall(SaveShortfall::kChecksLeftOut);  // a 2000 file's are told once
     AppendScriptLine(scriptPath, CheckLeftOutComment(tableName, name, missing));
     return;
   }

@@ -16,6 +16,7 @@
 #include "platform/File64.h"
 #include "platform/TextFileWriter.h"
 #include "reader/Catalogue.h"
+#include "reader/MdfRepair.h"
 
 namespace {
 struct ModuleKind {
@@ -152,7 +153,8 @@ void CSavingWriter::WriteModuleScript(const CString& scriptPath, int32_t objectI
 
   const _Procedures* location = TextLocationOf(objectId);
   // Without its text the script only makes the database current: the module is not re-created.
-  if (!location || location->m_textOffset == 0 || location->m_textLength <= 0)
+  // (A 2000 file's texts are not read: the end message tells that once.)
+  if (!g_Is2000 && (!location || location->m_textOffset == 0 || location->m_textLength <= 0))
     NoteShortfall(SaveShortfall::kModuleTextsNotFound);
   if (!location || location->m_textOffset == 0) return;
 

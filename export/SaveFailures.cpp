@@ -1,5 +1,7 @@
 #include "export/SaveFailures.h"
 
+#include <cstring>
+
 #include "export/SaveNotes.h"
 #include "reader/ColumnLayout.h"
 
@@ -50,12 +52,14 @@ CString SavingOutcomeMessage() {
       {ShortfallCount(SaveShortfall::kTablesWithoutLayout), kReadWithoutLayoutClause},
       {ShortfallCount(SaveShortfall::kRecordsAgainstLayout),
        "%d record(s) were left out because they contradict the column layout assumed for their table"},
+      {ShortfallCount(SaveShortfall::kNotSavedFrom2000),
+       "rows, keys, module texts and check constraints are not saved from SQL Server 2000 files"},
       {ChangedNameCount(), "%d name(s) were written with '_' for their control characters"},
       {StatementsLeftOutCount(), "%d statement(s) were left out as comments"},
   };
   std::vector<CString> told;
   for (const Clause& c : clauses)
-    if (c.count > 0) told.push_back(CString::Format(c.format, c.count));
+    if (c.count > 0) told.push_back(std::strstr(c.format, "%d") ? CString::Format(c.format, c.count) : CString(c.format));
   if (told.empty()) return CString("Saving Completed Successfully.");
   CString message("Saving Completed, but ");
   for (size_t i = 0; i < told.size(); ++i) {

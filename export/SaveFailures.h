@@ -22,6 +22,8 @@ enum class SaveShortfall {
   kChecksLeftOut,        // check constraints written as a comment, their expression missing
   kTablesWithoutLayout,  // tables saved without their stored column layout (ColumnLayout.h)
   kRecordsAgainstLayout, // records left out because they contradict the column layout assumed for them
+  kNotSavedFrom2000,     // a saving of a 2000 file, whose rows, keys, module texts and checks are not read
+                         // (not counted as the shortfalls above, which tell what damage lost)
   kKindCount             // the number of kinds; keep last
 };
 void NoteShortfall(SaveShortfall kind, int count = 1);
@@ -32,6 +34,6 @@ bool SavingLostNothing();
 
 // The frame's message after a finished saving: "Saving Completed Successfully." when nothing was lost,
 // else "Saving Completed, but " and one clause per count that is not 0 (files first, then the
-// shortfalls in the order of their kinds), e.g. "... but 2 file(s) could not be written completely and
-// 5 value(s) were not saved."
+// shortfalls in the order of their kinds; the 2000 kind's clause has no count), e.g. "... but 2 file(s)
+// could not be written completely and 5 value(s) were not saved."
 CString SavingOutcomeMessage();

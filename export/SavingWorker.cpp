@@ -6,9 +6,12 @@
 #include "platform/File64.h"
 #include "platform/Pause.h"
 #include "export/SaveSelection.h"
+#include "reader/MdfRepair.h"
 
 SavingOutcome CSavingWriter::RunSaving(ISavingControl* control) {
   ScopedSavingControl scope(control);
+  // Told once, in place of the tables, module texts and checks that a 2000 file never gives.
+  if (g_Is2000) NoteShortfall(SaveShortfall::kNotSavedFrom2000);
   try {
     WriteBatchFiles();
     SaveTables();

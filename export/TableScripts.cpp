@@ -13,6 +13,7 @@
 #include "export/SqlText.h"
 #include "platform/TextFileWriter.h"
 #include "reader/Catalogue.h"
+#include "reader/MdfRepair.h"
 #include "reader/SqlTypes.h"
 
 
@@ -73,8 +74,10 @@ void CSavingWriter::TableSteps(const _SYSOBJECTS& table) {
       }
       break;
     }
-  // Rows the user was shown but the script does not hold (a 2000 file, damaged or missing pages).
-  if (m_insertsWritten - insertsBefore < TreeRowCount(table.m_objectId)) NoteShortfall(SaveShortfall::kTablesShort);
+  // Rows the user was shown but the script does not hold (damaged or missing pages); a 2000 file's rows
+  // are never saved, which the end message tells once.
+  if (!g_Is2000 && m_insertsWritten - insertsBefore < TreeRowCount(table.m_objectId))
+    NoteShortfall(SaveShortfall::kTablesShort);
 
   AppendBatchLine(g_SqlCmdPrefix + "\"" + createName + "\"", CString("Tables_Create.bat"));
   AppendBatchLine(g_SqlCmdPrefix + "\"" + dataName + "\"", CString("Tables_Data.bat"));

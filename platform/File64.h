@@ -26,6 +26,15 @@ class CFile64 {
   // Closes the file if open; the object is reset in any case. Raises when closing the handle failed.
   void Close();
   bool IsOpen() const;
+  // Takes the open file of other, which is left closed; this object must be closed.
+  void TakeOver(CFile64& other) {
+    m_hFile = other.m_hFile;
+    m_closeOnDelete = other.m_closeOnDelete;
+    m_fileName = other.m_fileName;
+    other.m_hFile = -1;
+    other.m_closeOnDelete = false;
+    other.m_fileName.Empty();
+  }
   uint64_t GetLength() const;
   void Seek(uint64_t position) const;
   // Reads up to count bytes at the current position; returns how many were read (fewer at the end).

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "framework/win/DialogFit.h"
 #include "framework/win/MessageBox.h"
 #include "platform/File64.h"
 #include "reader/MdfRepair.h"
@@ -47,6 +48,15 @@ CString UpperCased(const CString& text) {
 int BrowseMessage(HWND owner, const wchar_t* text, UINT type) {
   return ::MessageBoxW(owner, text, g_WindowTitle, type);
 }
+
+void CloseOpenFile() {
+  if (!g_MdfFile.IsOpen()) return;
+  try {
+    g_MdfFile.Close();
+  } catch (const CFileException&) {
+    // The handle is given up whatever closing reported; the new file is opened all the same.
+  }
+}
 }  // namespace
 
 void SetMdfFileChooser(MdfFileChooser chooser) { g_chooser = chooser ? chooser : &SystemFileChooser; }
@@ -62,8 +72,15 @@ void CBrowse::DoDataExchange() {
   BindControl(m_hWnd, IDC_START, m_startButton);
 }
 
+CBrowse::~CBrowse() {
+  if (m_extendedPicture) ::DeleteObject(m_extendedPicture);
+}
+
 BOOL CBrowse::OnInitDialog() {
   CDialog::OnInitDialog();
+  // The banner and the bottom band reach the right edge whatever the font makes of the dialog's size.
+  m_extendedPicture = ExtendPictureToClient(m_hWnd, m_picture.m_hWnd);
+  for (int id : {IDC_SELECT_FILE, IDC_START, IDCANCEL}) WidenToText(GetDlgItem(id));
   m_startButton.EnableWindow(FALSE);
   CenterWindow();  // over the main window, not at its top-left corner
   SetWindowText(g_WindowTitle);
@@ -90,14 +107,11 @@ void CBrowse::OnFileChosen(const CString& path) {
 
 void CBrowse::OnBnClickedStart() {
   g_AnalysisRunning = 1;
-  if (g_MdfFile.IsOpen()) {
-    try {
-      g_MdfFile.Close();
-    } catch (const CFileException&) {
-      // The handle is given up whatever closing reported; the new file is opened all the same.
-    }
-  }
-  if (!g_MdfFile.Open(g_MdfPath)) {
+  // The file open now, and with it the tree shown, stays usable until the chosen one has opened. Only
+  // that same file, which this process holds without sharing, is closed first to be opened again.
+  if (g_MdfFile.IsOpen() && g_MdfFile.GetFileName() == g_MdfPath) CloseOpenFile();
+  CFile64 chosen;
+  if (!chosen.Open(g_MdfPath)) {
     BrowseMessage(m_hWnd, L"The selected file is already being used by another process.",
                   MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
     m_startButton.EnableWindow(FALSE);
@@ -108,6 +122,8 @@ void CBrowse::OnBnClickedStart() {
     BrowseMessage(m_hWnd, L"No such file exists.", MB_OK | MB_ICONINFORMATION);
     return;
   }
+  CloseOpenFile();
+  g_MdfFile.TakeOver(chosen);
   EndDialog(IDOK);
 }
 

@@ -1,6 +1,7 @@
 // CBrowse: the open-database dialog (template 130). Select asks for an .mdf file and shows its path;
 // Start opens that file exclusively into g_MdfFile and ends the dialog with OK, the caller's signal to
-// start an analysis. Cancel ends it with no path chosen. Runs at start-up and for every Open command.
+// start an analysis; a file that cannot be opened leaves g_MdfFile as it was. Cancel ends it with no
+// path chosen. Runs at start-up and for every Open command.
 #pragma once
 
 #include "framework/String.h"
@@ -12,6 +13,7 @@
 class CBrowse : public CDialog {
  public:
   explicit CBrowse(HWND parent = nullptr);
+  ~CBrowse() override;
 
   CStatic m_picture;
   CTransparentStatic m_pathLabel;  // the chosen path as chosen (its letter case kept)
@@ -36,6 +38,7 @@ class CBrowse : public CDialog {
 
  private:
   HICON m_icon = nullptr;  // the program icon, the dialog's big icon
+  HBITMAP m_extendedPicture = nullptr;  // the picture grown to the client's size, when it was smaller
 };
 
 // Asks the user for an .mdf file with the system's file-open dialog owned by owner; true with the full

@@ -117,6 +117,13 @@ void CMainFrame::OnFileOpen() {
   CBrowse dialog(m_hWnd);
   if (dialog.DoModal() != IDOK) {
     g_AnalysisRunning = 0;
+    // A tree never outlives its file: should the file have been closed meanwhile, the tree goes too.
+    if (!g_MdfFile.IsOpen() && g_TableHandles.GetCount() > 0) {
+      g_SaveEnabled = 0;
+      EmptyTreeAndList();
+      m_splitter.ShowView(m_messageViewId);
+      EmptyAllLists();
+    }
     return;
   }
   g_ProgressPos = 0;

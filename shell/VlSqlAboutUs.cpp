@@ -33,7 +33,9 @@ BOOL CVlSqlAboutUs::OnInitDialog() {
   CenterWindow();  // over the main window, not at its top-left corner
   HICON icon = ::LoadIconW(AppInstance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-  return TRUE;
+  // The focus starts on OK, the default button, not on the first link: Enter closes the box.
+  SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(IDOK)), TRUE);
+  return FALSE;
 }
 
 void CVlSqlAboutUs::FollowLink(CURLLinkButton& link, const wchar_t* target) {

@@ -155,14 +155,21 @@ void CLeftView::OnTimer(UINT_PTR id) {
       KillTimer(kRecordTimer);  // the worker was ended before it could stop its timer
       return;
     }
-    if (g_ProgressPos == 100) {
-      g_ProgressPos = 0;
-      return;
-    }
-    g_ProgressPos = g_ProgressPos + 1;
-    if (g_pProgress) g_pProgress->SetPos(g_ProgressPos);
+    StepRecordProgress(::GetTickCount());
     Pause(25);
   }
+}
+
+void CLeftView::StepRecordProgress(DWORD tick) {
+  // A tick far behind (the bar's first step of a load) counts from now.
+  const DWORD now = ::GetTickCount();
+  m_lastProgressStep = now - tick > 10 * kRecordTimerMs ? now : tick;
+  if (g_ProgressPos == 100) {
+    g_ProgressPos = 0;
+    return;
+  }
+  g_ProgressPos = g_ProgressPos + 1;
+  if (g_pProgress) g_pProgress->SetPos(g_ProgressPos);
 }
 
 LRESULT CLeftView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -177,6 +184,18 @@ LRESULT CLeftView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!OnLButtonDown(static_cast<UINT>(wParam), point)) return 0;
       break;  // the control's own handling: focus, selection, expanding
     }
+    case WM_LBUTTONDBLCLK: {
+      // A second quick click on a check box is a click like the first; the control's own handling would
+      // toggle that one box alone, against the rules and unseen.
+      POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      UINT hitFlags = 0;
+      HTREEITEM item = GetTreeCtrl().HitTest(point, &hitFlags);
+      if (IsDispatchedHit(item, hitFlags) && (hitFlags & TVHT_ONITEMSTATEICON)) {
+        OnItemClick(item, hitFlags);
+        return 0;
+      }
+      break;
+    }
     case kSetRecordTimerMessage:
       if (wParam) SetTimer(kRecordTimer, kRecordTimerMs);
       else KillTimer(kRecordTimer);
@@ -186,6 +205,13 @@ LRESULT CLeftView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kRowBatchMessage:
       CBatchedListSink::OnHandOver(wParam, lParam, ListControl());
+      // Posted batches that follow each other keep timer 2 from firing (a timer message comes only when
+      // nothing else is queued): the bar steps here when its tick is due, without the timer's pause.
+      if (g_pRecordThread) {
+        // As many steps as ticks have passed, so that the bar keeps its pace between batches.
+        for (int due = 0; due < 10 && ::GetTickCount() - m_lastProgressStep >= kRecordTimerMs; ++due)
+          StepRecordProgress(m_lastProgressStep + kRecordTimerMs);
+      }
       return 0;
   }
   return CTreeView::OnMessage(msg, wParam, lParam);

@@ -69,6 +69,8 @@ class CLeftView : public CTreeView {
   // A click on item's check box: checks or unchecks it with the listed items below it, re-evaluates
   // the items above it and their bold marks, and sets g_SaveEnabled.
   void OnCheckBoxClick(HTREEITEM item);
+  // The rules of a click, without the redraw around them.
+  void ApplyCheckBoxClick(HTREEITEM item);
   void CheckTreeItem(HTREEITEM item);
   void UncheckTreeItem(HTREEITEM item);
   void CheckSubtree(HTREEITEM item);
@@ -167,6 +169,10 @@ class CLeftView : public CTreeView {
   // The main frame's right pane: shows view id (list or picture pane).
   void ShowRightPane(bool list);
   void ReportFileFailure(long osError);
+  // One step of the bar while records load (timer 2, or a batch of rows when a tick is due): up by 1,
+  // and back to 0 after 100. tick is the tick count the step stands for.
+  void StepRecordProgress(DWORD tick);
 
   std::atomic<bool> m_filling{false};
+  DWORD m_lastProgressStep = 0;  // tick count of the bar's last step (user-interface thread)
 };

@@ -81,6 +81,18 @@ void CLeftView::UpdateAncestorBold(HTREEITEM item) {
 }
 
 void CLeftView::OnCheckBoxClick(HTREEITEM item) {
+  // The whole cascade with the tree's redraw off, painted once at its end: item by item, the control
+  // laid out and painted each change, and a root click took seconds under Wine, while further clicks
+  // waited unseen behind it. Painted before the next click is taken, so that each click acts on the
+  // states the user sees.
+  CTreeCtrl& tree = GetTreeCtrl();
+  tree.SendMessage(WM_SETREDRAW, FALSE);
+  ApplyCheckBoxClick(item);
+  tree.SendMessage(WM_SETREDRAW, TRUE);
+  ::RedrawWindow(tree.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CLeftView::ApplyCheckBoxClick(HTREEITEM item) {
   if (IsUnchecked(item)) {
     CheckTreeItem(item);
     CheckSubtree(item);

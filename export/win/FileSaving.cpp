@@ -9,6 +9,7 @@
 #include "export/SavingControl.h"
 #include "export/SavingWriter.h"
 #include "export/win/SavingDialogSink.h"
+#include "framework/win/DialogFit.h"
 #include "platform/File64.h"
 #include "res/resource.h"
 #include "shell/ProductStrings.h"
@@ -58,6 +59,27 @@ CFileSaving::CFileSaving(CWnd* parent) : CDialog(IDD_FILE_SAVING, parent) {
 CFileSaving::~CFileSaving() {
   // The dialog never ends while its worker runs; this only guards a dialog that failed to open.
   if (m_worker.IsRunning()) m_worker.EndAndWait();
+  if (m_picture) ::DeleteObject(m_picture);
+}
+
+void CFileSaving::FitToFont() {
+  struct Pair {
+    int label, value;  // value 0: a label alone (over a group box)
+  };
+  const Pair pairs[] = {
+      {IDC_SAVE_PATH_LABEL, IDC_SAVE_PATH_VALUE},
+      {IDC_SAVE_OBJECT_TYPE_LABEL, IDC_SAVE_OBJECT_TYPE_VALUE},
+      {IDC_SAVE_OBJECT_NAME_LABEL, IDC_SAVE_OBJECT_NAME_VALUE},
+      {IDC_SAVE_RECORDS_LABEL, IDC_SAVE_RECORDS_VALUE},
+      {IDC_SAVE_OBJECTS_LABEL, IDC_SAVE_OBJECTS_VALUE},
+      {IDC_SAVE_CURRENT_LABEL, 0},
+      {IDC_SAVE_OVERALL_LABEL, 0},
+  };
+  for (const Pair& p : pairs) {
+    const int right = WidenToText(GetDlgItem(p.label));
+    if (p.value) StartAtLeast(GetDlgItem(p.value), right + 4);
+  }
+  m_picture = ExtendPictureToClient(m_hWnd, GetDlgItem(IDC_SAVE_PICTURE));
 }
 
 void CFileSaving::DoDataExchange() {
@@ -81,6 +103,7 @@ void CFileSaving::DoDataExchange() {
 
 BOOL CFileSaving::OnInitDialog() {
   CDialog::OnInitDialog();
+  FitToFont();
   CenterWindow();  // over the main window, not at its top-left corner
   // The dialog closes itself; the user leaves it only through Stop.
   ::EnableMenuItem(::GetSystemMenu(m_hWnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);

@@ -39,6 +39,7 @@ class CFileSaving : public CDialog {
   CTransparentStatic m_pathLabel, m_typeLabel, m_typeValue, m_nameLabel, m_nameValue, m_overallGroup;
   CPathLabel m_pathValue;  // a path too long for its three lines shows with "..." in its middle
   HICON m_hIcon = nullptr;
+  HBITMAP m_picture = nullptr;  // the picture extended to the client's size, when it was smaller
   CTransparentStatic m_overallLabel;
   CButton m_btnStop;
   CButton m_btnPause;
@@ -53,6 +54,9 @@ class CFileSaving : public CDialog {
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // Every label on one line with the font in use, its value moved right when the label grew into it;
+  // the picture to the client's edges.
+  void FitToFont();
   void OnTimer(UINT_PTR id);
   void OnBnClickedStop();
   void OnBnClickedPause();

@@ -100,29 +100,33 @@ TEST(DdlPreviewFixture, DescendingAndIncludedIndexColumns) {
   EXPECT_EQ(vote.find("Include"), std::string::npos) << vote;
 }
 
-TEST(DdlPreviewFixture, KeysOf2000FilesShowEmptyParentheses) {
+// A 2000 file's key columns and module texts are not read: the preview says so, in place of a statement
+// with empty parentheses or the list left without rows under the previous heading.
+TEST(DdlPreviewFixture, KeysAndModulesOf2000FilesSayWhatIsNotRead) {
   ASSERT_TRUE(AnalyseFile(MdfPath("v539-pubs")));
   const _SYSOBJECTS* pk = nullptr;
-  for (const _SYSOBJECTS& o : g_AllObjects)
-    if (o.m_type == "PK") {
-      pk = &o;
-      break;
-    }
-  ASSERT_NE(pk, nullptr);
-  std::string statement =
-      Statement(KeyDefinitionPreview(pk->m_name, CString("Primary Keys(1)"), pk->m_parentId), "DDL For Primary Key");
-  EXPECT_EQ(statement.substr(statement.size() - 14), " Primary Key()") << statement;
-  for (const _SYSOBJECTS& o : g_AllObjects)
-    if (o.m_type == "P ") {
-      EXPECT_EQ(ObjectDefinitionPreview(o.m_name).change, ListPreview::Change::kNothing);
-      break;
-    }
+  const _SYSOBJECTS* fk = nullptr;
+  const _SYSOBJECTS* procedure = nullptr;
+  for (const _SYSOBJECTS& o : g_AllObjects) {
+    if (o.m_type == "PK" && !pk) pk = &o;
+    if (o.m_type == "F " && !fk) fk = &o;
+    if (o.m_type == "P " && !procedure) procedure = &o;
+  }
+  ASSERT_TRUE(pk && fk && procedure);
+  EXPECT_EQ(Statement(KeyDefinitionPreview(pk->m_name, CString("Primary Keys(1)"), pk->m_parentId), "DDL For Primary Key"),
+            "-- Primary Key " + pk->m_name.ToUtf8() + ": its columns are not read from SQL Server 2000 files");
+  EXPECT_EQ(Statement(KeyDefinitionPreview(fk->m_name, CString("Foreign Keys(1)"), fk->m_parentId), "DDL For Foreign Key"),
+            "-- Foreign Key " + fk->m_name.ToUtf8() + ": its columns are not read from SQL Server 2000 files");
+  EXPECT_EQ(Statement(ObjectDefinitionPreview(procedure->m_name), "DDL For Programmability"),
+            "-- Module " + procedure->m_name.ToUtf8() + ": its text is not read from SQL Server 2000 files");
+  g_Is2000 = 0;
 }
 
 class DdlPreviewRules : public testing::Test {
  protected:
   void SetUp() override {
     ClearCatalogueLists();
+    g_Is2000 = 0;  // the rules of the newer files
     m_savedReader = g_ReadDefinitionBytes;
     g_ReadDefinitionBytes = ReadFakeFileText;
     g_FakeFileText = "@";  // an offset of 0 means "no text"

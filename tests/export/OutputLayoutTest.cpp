@@ -157,6 +157,15 @@ TEST(SavingOutcomeMessage, TellsEachCountThatIsNotZero) {
     NoteShortfall(SaveShortfall::kChecksLeftOut, c.checks);
     EXPECT_EQ(SavingOutcomeMessage().ToUtf8(), c.message);
   }
+  // A 2000 file: one clause without a count, after the counted shortfalls.
+  ResetSaveFailures();
+  NoteShortfall(SaveShortfall::kNotSavedFrom2000);
+  EXPECT_EQ(SavingOutcomeMessage().ToUtf8(),
+            "Saving Completed, but rows, keys, module texts and check constraints are not saved from SQL Server 2000 files.");
+  NoteSaveFailure(CString("f"));
+  EXPECT_EQ(SavingOutcomeMessage().ToUtf8(),
+            "Saving Completed, but 1 file(s) could not be written completely and rows, keys, module texts and check "
+            "constraints are not saved from SQL Server 2000 files.");
   ResetSaveFailures();
   EXPECT_EQ(ShortfallCount(SaveShortfall::kValuesNotSaved), 0);
   EXPECT_EQ(SavingOutcomeMessage(), CString("Saving Completed Successfully."));

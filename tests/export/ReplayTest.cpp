@@ -329,7 +329,8 @@ TEST(Replay, NorthwindLosesRowsOrObjectsWithoutEachMend) {
 
 namespace {
 // A 2000 file gives no rows, no check expressions and no module texts: each check constraint is a comment
-// line (the script still runs), and the end message counts the tables, module texts and constraints.
+// line (the script still runs), and the end message says in one clause what is not saved from 2000 files,
+// counting none of it as lost to damage.
 TEST(Replay, PubsOf2000IsToldWhatTheReplayCannotRestore) {
   RecordingSink sink;
   ASSERT_TRUE(AnalyseFile(MdfPath("v539-pubs"), sink));
@@ -364,10 +365,9 @@ TEST(Replay, PubsOf2000IsToldWhatTheReplayCannotRestore) {
   EXPECT_EQ(server.checksLeftOut, static_cast<int>(wantChecks.size()) - 1);
   for (const ReplayServer::Refusal& r : server.notCreated)
     EXPECT_EQ(r.what.find("module"), 0u) << r.what << ": " << r.reason;  // every table and key arrives
-  EXPECT_EQ(SavingOutcomeMessage(),
-            CString::Format("Saving Completed, but %d table(s) have fewer rows than their row count, %d module "
-                            "text(s) were not found and %d check constraint(s) were left out.",
-                            tablesWithRows, textless, static_cast<int>(wantChecks.size()) - 1));
+  EXPECT_GT(tablesWithRows, 0);
+  EXPECT_EQ(SavingOutcomeMessage(), CString("Saving Completed, but rows, keys, module texts and check constraints are "
+                                            "not saved from SQL Server 2000 files."));
   fs::remove_all(dir);
   g_SavePath.Empty();
 }

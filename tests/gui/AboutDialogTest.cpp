@@ -189,6 +189,21 @@ TEST_F(AboutDialog, RestingMouseShowsTheHoverColourAndLeavingRestoresTheLinksOwn
   }
 }
 
+// As it opens, the focus is on OK, the default button: Enter closes the box.
+TEST_F(AboutDialog, EnterAtOnceClosesItWithOk) {
+  EXPECT_EQ(LOWORD(::SendMessageW(m_hWnd, DM_GETDEFID, 0, 0)), IDOK);
+  GUITHREADINFO gui = {};
+  gui.cbSize = sizeof(gui);
+  ASSERT_TRUE(::GetGUIThreadInfo(m_uiThreadId, &gui));
+  ASSERT_EQ(gui.hwndFocus, Item(IDOK));
+  ::PostMessageW(gui.hwndFocus, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  ::PostMessageW(gui.hwndFocus, WM_KEYUP, VK_RETURN, 0xC01C0001);
+  EXPECT_TRUE(WaitFor([this] { return !::IsWindow(m_hWnd); })) << "Enter did not end the dialog";
+  Close();
+  EXPECT_EQ(m_result.load(), IDOK);
+  EXPECT_TRUE(Opened().empty());
+}
+
 TEST_F(AboutDialog, SpaceAndEnterDoNotFollowAFocusedLink) {
   struct Key { UINT message; WPARAM key; LPARAM flags; };
   const Key keys[] = {{WM_KEYDOWN, VK_SPACE, 0x00390001}, {WM_CHAR, L' ', 0x00390001},

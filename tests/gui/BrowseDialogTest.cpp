@@ -13,6 +13,8 @@
 #include "shell/Browse.h"
 #include "shell/ProductStrings.h"
 #include "shell/ShellState.h"
+#include "tests/gui/DialogLayout.h"
+#include "tests/gui/SkinCapture.h"
 
 namespace {
 
@@ -187,6 +189,21 @@ TEST_F(BrowseDialog, CancelledChooserChangesNothing) {
   EXPECT_EQ(g_asked.load(), 1);
   EXPECT_EQ(Text(Item(IDC_FILE_PATH)), L"");
   EXPECT_FALSE(::IsWindowEnabled(Item(IDC_START)));
+}
+
+// Every label and button shows whole with the font in use, over a picture (banner, bottom band) that
+// reaches the dialog's edges; also with a path chosen.
+TEST_F(BrowseDialog, LabelsShowWholeOverAPictureThatFillsTheDialog) {
+  Open();
+  Click(IDC_SELECT_FILE);
+  for (const std::string& c : CutLabels(m_dialogWnd)) ADD_FAILURE() << "cut off: " << c;
+  std::string covered;
+  EXPECT_TRUE(PictureCoversClient(m_dialogWnd, Item(IDC_BROWSE_PICTURE), &covered)) << covered;
+  RECT window;
+  ::GetWindowRect(m_dialogWnd, &window);
+  ::RedrawWindow(m_dialogWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ::Sleep(200);
+  EXPECT_TRUE(SaveArtifact(CaptureScreenRect(window), L"open-dialog.bmp"));
 }
 
 TEST_F(BrowseDialog, AFileInUseIsRefusedAndStartWaitsForAnotherChoice) {

@@ -24,6 +24,8 @@
 #include "res/resource.h"
 #include "shell/ProductStrings.h"
 #include "shell/ShellState.h"
+#include "tests/gui/DialogLayout.h"
+#include "tests/gui/SkinCapture.h"
 #include "tests/support/Fixtures.h"
 
 namespace fs = std::filesystem;
@@ -263,6 +265,14 @@ TEST_F(FileSavingDialog, OpensCentredOnItsOwnerWithThreeLinesForThePath) {
   RECT client;
   ::GetClientRect(label, &client);
   EXPECT_GE(client.bottom, 3 * metrics.tmHeight);
+  // Every label shows whole with the font in use, over a picture that fills the dialog.
+  for (const std::string& c : CutLabels(m_hWnd)) ADD_FAILURE() << "cut off: " << c;
+  std::string covered;
+  EXPECT_TRUE(PictureCoversClient(m_hWnd, Item(IDC_SAVE_PICTURE), &covered)) << covered;
+  RECT window;
+  ::GetWindowRect(m_hWnd, &window);
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_TRUE(SaveArtifact(CaptureScreenRect(window), L"saving-dialog.bmp"));
   EXPECT_EQ(WaitClosed(), IDOK);
 }
 

@@ -634,6 +634,33 @@ TEST_F(LeftViewTest, ModuleWithLfLineEndsShowsItsLines) {
   EXPECT_EQ(rows[2], "AS");
   for (const std::string& row : rows) EXPECT_EQ(row.find('\n'), std::string::npos) << row;
 }
+// A 2000 file: a key's click says its columns are not read, and a module's click after it shows the
+// module's heading over a line saying its text is not read (not the key's heading over an empty list).
+TEST_F(LeftViewTest, KeyAndModuleClicksOfA2000FileSayWhatIsNotRead) {
+  StartupAnalysis("v539-northwind");
+  HTREEITEM details = nullptr;
+  for (HTREEITEM t : Children(m_view->m_tablesItem))
+    if (Caption(t).rfind("Order Details(", 0) == 0) details = t;
+  ASSERT_NE(details, nullptr);
+  Tree().Expand(details, TVE_EXPAND);
+  HTREEITEM primaryKeys = Child(details, "Primary Keys(1)");
+  Tree().Expand(primaryKeys, TVE_EXPAND);
+  HTREEITEM pk = Child(primaryKeys, "PK_Order_Details");
+  ClickAt(TextPoint(pk));
+  ASSERT_EQ(List().GetColumnCount(), 1);
+  EXPECT_EQ(ColumnCaption(0), "DDL For Primary Key");
+  EXPECT_EQ(ListRows(), std::vector<std::string>{
+                            "-- Primary Key PK_Order_Details: its columns are not read from SQL Server 2000 files"});
+
+  HTREEITEM procedure = Child(m_view->m_proceduresItem, "Ten Most Expensive Products");
+  m_view->OnItemClick(procedure, TVHT_ONITEMLABEL);
+  EXPECT_EQ(g_LastShownItem, procedure);
+  ASSERT_EQ(List().GetColumnCount(), 1);
+  EXPECT_EQ(ColumnCaption(0), "DDL For Programmability");
+  EXPECT_EQ(ListRows(), std::vector<std::string>{
+                            "-- Module Ten Most Expensive Products: its text is not read from SQL Server 2000 files"});
+}
+
 // A 2000 file puts each page's rows above the earlier pages' rows: the batches keep that order.
 TEST_F(LeftViewTest, RowsOfA2000TableReachTheGridInTheDecodersOrder) {
   StartupAnalysis("v539-northwind");

@@ -55,10 +55,14 @@ case $group in
     step exit-no ;;
   startup_open)
     step startup-open "$accepted" ;;
+  quick_checks)
+    step startup-open "$accepted"
+    step quick-checks ;;
   open_and_analyse)
     step startup-cancel
     step analyse "$accepted"
-    step stop-no "$accepted" ;;
+    step stop-no "$accepted"
+    step failed-open "$accepted" "$refused" ;;
   stop_yes_and_exit_abort)
     step startup-cancel
     step stop-yes "$accepted"

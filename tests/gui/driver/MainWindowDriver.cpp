@@ -4,7 +4,7 @@
 //   close   cancels the start-up dialog if it is open, asks the main window to close, answers the
 //           exit question Yes and waits for the program to end
 //   the scenarios of the shell's commands (ShellScenarios.cpp), of the toolbar (ToolbarScenarios.cpp)
-//   and of Help (HelpScenarios.cpp)
+//   of Help (HelpScenarios.cpp) and of the tree's check boxes (CheckBoxScenarios.cpp)
 #include <windows.h>
 #include <commctrl.h>
 #include <fcntl.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "tests/gui/driver/CheckBoxScenarios.h"
 #include "tests/gui/driver/HelpScenarios.h"
 #include "tests/gui/driver/ProgramWindows.h"
 #include "tests/gui/driver/RemoteWindow.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
   int result = RunHelpScenario(argc, argv);
   if (result < 0) result = RunShellScenario(argc, argv);
   if (result < 0) result = RunToolbarScenario(argc, argv);
+  if (result < 0) result = RunCheckBoxScenario(argc, argv);
   if (result >= 0) return result;
   std::fprintf(stderr, "unknown command %s\n", argv[1]);
   return 2;

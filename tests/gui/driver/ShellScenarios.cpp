@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -315,6 +316,30 @@ HTREEITEM TableItem(HWND main, const std::wstring& prefix) {
   return nullptr;
 }
 
+// While rows arrive the bar steps on (every 50 ms, wrapping at 100): over forMs its position never stays
+// the same for longer than 200 ms.
+void CheckBarMoves(HWND main, DWORD forMs) {
+  const DWORD start = ::GetTickCount();
+  DWORD changed = start, longest = 0;
+  int last = ProgressPos(main), changes = 0;
+  while (::GetTickCount() - start < forMs) {
+    ::Sleep(10);
+    const int pos = ProgressPos(main);
+    const DWORD now = ::GetTickCount();
+    if (pos != last) {
+      longest = std::max(longest, now - changed);
+      changed = now;
+      last = pos;
+      ++changes;
+    }
+  }
+  longest = std::max(longest, ::GetTickCount() - changed);
+  Check(::IsWindowVisible(Progress(main)) && longest <= 200,
+        "during the load the bar moves at least every 200 ms (" + std::to_string(changes) + " steps in " +
+            std::to_string(forMs) + " ms, longest still " + std::to_string(longest) + " ms, at " +
+            std::to_string(last) + ")");
+}
+
 HWND AskStopRecordLoad(HWND main) {
   ::PostMessageW(main, WM_COMMAND, ID_TOOL_STOP, 0);
   DWORD posted = ::GetTickCount();
@@ -349,6 +374,7 @@ int RecordStop(HWND main, const std::wstring& path) {
         "pane 0 says records are being inserted");
   Check(WaitFor([&] { return ButtonEnabled(main, ID_TOOL_STOP) && !ButtonEnabled(main, ID_FILE_OPEN); }, 3000),
         "Stop is available, Open is not");
+  CheckBarMoves(main, 3000);
 
   HWND box = AskStopRecordLoad(main);
   if (!box) return Done();
@@ -392,6 +418,50 @@ int RecordStop(HWND main, const std::wstring& path) {
   Check(running && rows < total, "its load runs again (first row of order 10248, product 11; " + std::to_string(rows) +
                                      " rows; cell \"" + Utf8(ListCellText(RecordList(main), 0, 1)) + "\", Stop " +
                                      (ButtonEnabled(main, ID_TOOL_STOP) ? "on" : "off") + ") when Exit is asked for");
+  return Done();
+}
+
+// A failed Open over an analysed file (the chosen one held by another program, then Cancel): the tree and
+// its file stay, and a table click still shows the table's rows.
+int FailedOpen(HWND main, const std::wstring& path, const std::wstring& heldPath) {
+  if (!Check(TreeCount(main) > 3 && FileLocked(path), "an analysed file is open")) return Done();
+  HANDLE held = ::CreateFileW(heldPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (!Check(held != INVALID_HANDLE_VALUE, "another program holds the second file")) return Done();
+  const int items = TreeCount(main);
+  ::PostMessageW(main, WM_COMMAND, ID_FILE_OPEN, 0);
+  HWND dialog = WaitForBrowse(main);
+  if (Check(dialog != nullptr, "Open shows the open-database dialog") && ChoosePath(dialog, heldPath)) {
+    PressButton(dialog, IDC_START);
+    HWND box = WaitForMessage(main, kTitle, L"The selected file is already being used by another process.",
+                              "Start tells that the file is in use");
+    if (box) PressButton(box, IDOK);
+    Check(box && WaitForWindowGone(box, 5000), "the message closes");
+    PressButton(dialog, IDCANCEL);
+    Check(WaitForWindowGone(dialog, 5000), "Cancel closes the dialog");
+  }
+  ::CloseHandle(held);
+  Check(TreeCount(main) == items && RootText(main) == Upper(path), "the tree stays as it was");
+  Check(FileLocked(path), "its file stays open");
+  // The tables with rows, clicked one after the other: each shows all its rows.
+  int shown = 0;
+  HWND tree = Tree(main);
+  HTREEITEM root = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  HTREEITEM tables = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+  for (HTREEITEM item = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(tables)));
+       item; item = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+    std::wstring caption = TreeItemText(tree, item);
+    const int rows = std::atoi(Utf8(caption.substr(caption.rfind(L'(') + 1)).c_str());
+    if (rows == 0) continue;
+    if (!Check(ClickTreeItem(tree, item), "a click on " + Utf8(caption))) break;
+    const bool loaded = WaitFor([&] {
+      return ListRows(main) == rows && ButtonEnabled(main, ID_FILE_OPEN) && !ButtonEnabled(main, ID_TOOL_STOP);
+    }, 20000);
+    Check(loaded && !FindProgramDialog(main, kProduct, 0, nullptr),
+          Utf8(caption) + " shows its rows (" + std::to_string(ListRows(main)) + ") and no failure");
+    ++shown;
+    ::Sleep(500);  // the worker's closing steps: a click before its end only selects
+  }
+  Check(shown > 0, "a table with rows was clicked");
   return Done();
 }
 
@@ -489,6 +559,7 @@ int RunShellScenario(int argc, char** argv) {
   if (name == "exit-at-end") return ExitAtEnd(main, path);
   if (name == "refused") return Refused(main, path);
   if (name == "record-stop") return RecordStop(main, path);
+  if (name == "failed-open" && argc > 3) return FailedOpen(main, path, Wide(argv[3]));
   if (name == "grid-fill" && argc > 3) return GridFill(main, path, Wide(argv[3]));
   if (name == "count-notices") return CountNotices(main, argc > 2 ? std::atoi(argv[2]) : 0);
   return -1;

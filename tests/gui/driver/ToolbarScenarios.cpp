@@ -200,6 +200,14 @@ int PromptLeave(HWND main) {
   }
   ::Sleep(1000);  // the menu's idle time refreshes the command states meanwhile
   Check(Prompt(main) == L"Open an existing document", "the prompt stays while the menu is open");
+  // Down the menu: Stop (no prompt), Save, then Exit past the separator.
+  const wchar_t* const below[] = {L"", L"Saved Recovered Data", L"Close Application "};
+  for (const wchar_t* prompt : below) {
+    ::PostMessageW(main, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageW(main, WM_KEYUP, VK_DOWN, 0);
+    const bool ok = WaitFor([&] { return Prompt(main) == prompt; }, 3000);
+    Check(ok, "the next item down shows \"" + Utf8(prompt) + "\" (pane 0 \"" + Utf8(Prompt(main)) + "\")");
+  }
   for (int i = 0; i < 2; ++i) {
     ::PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 0);
     ::PostMessageW(main, WM_KEYUP, VK_ESCAPE, 0);
