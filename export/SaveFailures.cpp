@@ -28,7 +28,8 @@ void NoteShortfall(SaveShortfall kind, int count) { s_shortfalls[static_cast<int
 int ShortfallCount(SaveShortfall kind) { return s_shortfalls[static_cast<int>(kind)]; }
 
 bool SavingLostNothing() {
-  if (!s_failed.empty() || ChangedNameCount() > 0 || StatementsLeftOutCount() > 0) return false;
+  if (!s_failed.empty() || ChangedNameCount() > 0 || NamesOutsideCodePageCount() > 0 || StatementsLeftOutCount() > 0)
+    return false;
   for (int count : s_shortfalls)
     if (count > 0) return false;
   return true;
@@ -46,7 +47,10 @@ CString SavingOutcomeMessage() {
       {ShortfallCount(SaveShortfall::kValuesNotSaved), "%d value(s) were not saved"},
       {ShortfallCount(SaveShortfall::kModuleTextsNotFound), "%d module text(s) were not found"},
       {ShortfallCount(SaveShortfall::kChecksLeftOut), "%d check constraint(s) were left out"},
+      {ShortfallCount(SaveShortfall::kClrColumnsAsVarbinary),
+       "%d column(s) of the database's own CLR types were created as varbinary(max)"},
       {ChangedNameCount(), "%d name(s) were written with '_' for their control characters"},
+      {NamesOutsideCodePageCount(), "%d name(s) were written with '?' for characters the code page lacks"},
       {StatementsLeftOutCount(), "%d statement(s) were left out as comments"},
   };
   std::vector<CString> told;

@@ -20,6 +20,7 @@ enum class SaveShortfall {
   kValuesNotSaved,       // values an Insert holds in place of the stored one (not read, or unreadable)
   kModuleTextsNotFound,  // modules whose script holds no text
   kChecksLeftOut,        // check constraints written as a comment, their expression missing
+  kClrColumnsAsVarbinary,  // columns of a CLR type the database defined itself, created as varbinary(max)
   kKindCount             // the number of kinds; keep last
 };
 void NoteShortfall(SaveShortfall kind, int count = 1);
