@@ -131,7 +131,8 @@ CString VariantBaseType(const uint8_t* v, uint32_t valueLength) {
     case kTypeNchar: case kTypeNvarchar: {
       const bool wide = base == kTypeNchar || base == kTypeNvarchar;
       uint32_t declared = ReadU16(v + 2);
-      if (declared < valueLength) declared = valueLength;  // a damaged length: the value must still fit
+      // A damaged length: the value must still fit, and the type must be one the server has.
+      if (declared < valueLength || declared > 8000) declared = valueLength;
       declared = wide ? declared / 2 : declared;
       return name + CString::Format("(%u)", declared == 0 ? 1u : declared);
     }
@@ -147,30 +148,29 @@ CString VariantLiteral(const uint8_t* page, const RecordCell& cell, bool* notFin
   if (cell.state != RecordCell::kValue || cell.length < 2) return CString();
   const uint8_t* v = page + cell.offset;
   const uint8_t base = v[0];
-  CString text = FormatVariantValue(page, cell);
-  const uint32_t valueLength = cell.length - 2u;  // at least; the properties come first
-  CString literal;
-  if (base == kTypeReal || base == kTypeFloat) {
-    if (NotFiniteBits(v + 2, valueLength)) {
-      *notFinite = true;
-      return CString();
-    }
+  if ((base == kTypeReal || base == kTypeFloat) && NotFiniteBits(v + 2, cell.length - 2u)) {
+    *notFinite = true;
+    return CString();
   }
-  const bool character = base == kTypeChar || base == kTypeVarchar || base == kTypeNchar || base == kTypeNvarchar;
-  if (text.IsEmpty() && character && cell.length == 8) {
-    literal = CString(base == kTypeNchar || base == kTypeNvarchar ? "N''" : "''");  // the empty string
+  const bool wide = base == kTypeNchar || base == kTypeNvarchar;
+  const bool character = wide || base == kTypeChar || base == kTypeVarchar;
+  const bool binary = base == kTypeBinary || base == kTypeVarbinary;
+  const uint32_t properties = character ? 6 : (binary || base == kTypeDecimal || base == kTypeNumeric) ? 2 : 0;
+  const CString text = FormatVariantValue(page, cell);
+  CString literal;
+  if (text.IsEmpty() && (character || binary) && cell.length == 2 + properties) {
+    literal = CString(binary ? "0x" : wide ? "N''" : "''");  // the empty value
   } else if (text.IsEmpty()) {
     return CString();
   } else if (base == kTypeBit) {
-    literal = text.Mid(1);
-  } else if (base == kTypeBinary || base == kTypeVarbinary) {
+    literal = text.Mid(1);  // the formatter's blank before the digit
+  } else if (binary) {
     literal = CString("0x") + text;
-  } else if (base == kTypeNchar || base == kTypeNvarchar) {
+  } else if (wide) {
     literal = UnicodeLiteral(text);
   } else {
     literal = TypedLiteral(base, text);
   }
-  uint32_t properties = character ? 6 : (base == kTypeDecimal || base == kTypeNumeric || base == kTypeBinary || base == kTypeVarbinary) ? 2 : 0;
   return CString("CAST(") + literal + " AS " + VariantBaseType(v, cell.length - 2u - properties) + ")";
 }
 

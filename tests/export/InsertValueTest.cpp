@@ -92,6 +92,9 @@ TEST(InsertValue, LiteralOfEachType) {
        "CAST(123.45 AS decimal(9,2))"},
       {"sql_variant holding a bit", 98, 8016, {104, 1, 1}, RecordCell::kValue, "CAST(1 AS bit)"},
       {"sql_variant holding a varbinary", 98, 8016, {165, 1, 8, 0, 0xAB, 0xCD}, RecordCell::kValue, "CAST(0xABCD AS varbinary(8))"},
+      {"sql_variant holding an empty varbinary", 98, 8016, {165, 1, 8, 0}, RecordCell::kValue, "CAST(0x AS varbinary(8))"},
+      {"sql_variant holding a varchar of a damaged length", 98, 8016, {167, 1, 0xFF, 0xFF, 0, 0, 0, 0, 'h', 'i'},
+       RecordCell::kValue, "CAST('hi' AS varchar(2))"},
       {"sql_variant holding a float NaN, NOT NULL", 98, 8016, {62, 1, 0, 0, 0, 0, 0, 0, 0xF8, 0x7F}, RecordCell::kValue, "0",
        kLost, kNotNull},
       // A CLR value (hierarchyid, geometry, geography, or a type of the database's own) is its bytes.
