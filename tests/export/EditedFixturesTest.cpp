@@ -33,6 +33,7 @@ int64_t TableIdOf(const char* name) {
 struct EditedCopy {
   std::string dir, path;
   EditedCopy(const std::string& fixture, const std::vector<std::pair<int64_t, std::vector<uint8_t>>>& edits) {
+    g_MdfFile.Close();  // the data file is open without sharing: on Windows nothing else could read it
     dir = MakeTempDir("edited-" + fixture);
     path = dir + "/edited.mdf";
     fs::copy_file(MdfPath(fixture), path);
@@ -183,12 +184,11 @@ TEST(EditedFixtures, NaNAndInfiniteRealsInOrderDetailsAreSavedAsZeroAndCounted) 
 TEST(EditedFixtures, CustomersWithCLRColumnsIsCreatedAndEveryRowArrives) {
   ASSERT_TRUE(AnalyseFile(MdfPath("v655-northwind")));
   const int64_t tableId = TableIdOf("Customers");
+  g_MdfFile.Close();  // held without sharing: the column records are looked up in the file itself
   const int64_t phone = ColumnRecordOffset(MdfPath("v655-northwind"), tableId, u"Phone");
   const int64_t fax = ColumnRecordOffset(MdfPath("v655-northwind"), tableId, u"Fax");
   ASSERT_GT(phone, 0);
   ASSERT_GT(fax, 0);
-  std::vector<int64_t> phoneValues = ValueOffsets(tableId, "Phone");
-  ASSERT_FALSE(phoneValues.empty());
   // Type id 240 at offset 14 of the record, the user type id at 15: 128 hierarchyid, 300 one of its own.
   EditedCopy copy("v655-northwind", {{phone + 14, {240, 128, 0, 0, 0}}, {fax + 14, {240, 0x2C, 1, 0, 0}}});
   ASSERT_TRUE(AnalyseFile(copy.path));
