@@ -30,6 +30,7 @@ constexpr uint8_t kTypeChar = 175;
 constexpr uint8_t kTypeTimestamp = 189;
 constexpr uint8_t kTypeNvarchar = 231;
 constexpr uint8_t kTypeNchar = 239;
+constexpr uint8_t kTypeClr = 240;  // a CLR type: hierarchyid, geometry, geography or one the database defined
 constexpr uint8_t kTypeXml = 241;
 
 inline bool IsTextPointerType(uint8_t type) { return type == kTypeText || type == kTypeNtext || type == kTypeImage; }

@@ -83,7 +83,7 @@ void PlanFromLayouts(RecordPlan& plan) {
 bool IsVariableLengthType(const _SYSCOLUMNS& c) {
   switch (c.m_typeId) {
     case kTypeVarchar: case kTypeNvarchar: case kTypeXml: case kTypeVarbinary: case kTypeSqlVariant:
-    case kTypeText: case kTypeNtext: case kTypeImage:
+    case kTypeText: case kTypeNtext: case kTypeImage: case kTypeClr:
       return true;
     default:
       return c.m_length == -1;

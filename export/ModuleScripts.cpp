@@ -8,6 +8,7 @@
 #include "export/ModuleSchema.h"
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
+#include "export/SaveNotes.h"
 #include "export/SaveSelection.h"
 #include "export/SavingControl.h"
 #include "export/SavingWriter.h"
@@ -137,6 +138,8 @@ void CSavingWriter::ModuleStep(const _SYSOBJECTS& object, int kind, bool wholeDa
   m_progress.SetLabel(kLabelObjectType, CString(info.word));
   m_progress.SetLabel(kLabelObjectName, object.m_name);
   m_progress.ShowPath(scriptPath);
+  // The module's name stands in its stored text, which the script holds in the ANSI code page.
+  if (!CodePageHolds(object.m_name)) NoteNameOutsideCodePage(object.m_name);
   WriteModuleScript(scriptPath, static_cast<int32_t>(object.m_objectId));
   AppendBatchLine(g_SqlCmdPrefix + "\"" + fileName + "\"", *info.batch);
   if (SaveFailureEvents() == failuresBefore) ++m_objectsWritten;

@@ -31,7 +31,8 @@ void NoteShortfall(SaveShortfall kind, int count) { s_shortfalls[static_cast<int
 int ShortfallCount(SaveShortfall kind) { return s_shortfalls[static_cast<int>(kind)]; }
 
 bool SavingLostNothing() {
-  if (!s_failed.empty() || ChangedNameCount() > 0 || StatementsLeftOutCount() > 0) return false;
+  if (!s_failed.empty() || ChangedNameCount() > 0 || NamesOutsideCodePageCount() > 0 || StatementsLeftOutCount() > 0)
+    return false;
   for (int count : s_shortfalls)
     if (count > 0) return false;
   return true;
@@ -54,7 +55,10 @@ CString SavingOutcomeMessage() {
        "%d record(s) were left out because they contradict the column layout assumed for their table"},
       {ShortfallCount(SaveShortfall::kNotSavedFrom2000),
        "rows, keys, module texts and check constraints are not saved from SQL Server 2000 files"},
+      {ShortfallCount(SaveShortfall::kClrColumnsAsVarbinary),
+       "%d column(s) of the database's own CLR types were created as varbinary(max)"},
       {ChangedNameCount(), "%d name(s) were written with '_' for their control characters"},
+      {NamesOutsideCodePageCount(), "%d name(s) were written with '?' for characters the code page lacks"},
       {StatementsLeftOutCount(), "%d statement(s) were left out as comments"},
   };
   std::vector<CString> told;

@@ -24,6 +24,7 @@ enum class SaveShortfall {
   kRecordsAgainstLayout, // records left out because they contradict the column layout assumed for them
   kNotSavedFrom2000,     // a saving of a 2000 file, whose rows, keys, module texts and checks are not read
                          // (not counted as the shortfalls above, which tell what damage lost)
+  kClrColumnsAsVarbinary,  // columns of a CLR type the database defined itself, created as varbinary(max)
   kKindCount             // the number of kinds; keep last
 };
 void NoteShortfall(SaveShortfall kind, int count = 1);

@@ -1,6 +1,7 @@
 #include "export/SqlText.h"
 
 #include "export/SaveNotes.h"
+#include "platform/CodePage.h"
 #include "reader/MdfRepair.h"
 
 namespace {
@@ -39,12 +40,21 @@ CString DelimitedName(const CString& name) {
     }
   }
   if (changed) NoteChangedName(name);
+  if (!CodePageHolds(name)) NoteNameOutsideCodePage(name);
   return CString(u"[") + CString(inner) + u']';
 }
 
 CString DelimitedObjectName(const QualifiedName& name) {
   if (name.schema.IsEmpty()) return DelimitedName(name.name);
   return DelimitedName(name.schema) + u'.' + DelimitedName(name.name);
+}
+
+bool CodePageHolds(const CString& text) {
+  bool ascii = true;
+  for (char16_t c : text.str()) ascii = ascii && c < 128;
+  if (ascii) return true;
+  std::string ansi = UnicodeToAnsi(text);
+  return AnsiToUnicode(ansi.data(), ansi.size()) == text;
 }
 
 CString QuotedLiteral(const CString& text, const char* prefix) {

@@ -7,10 +7,13 @@
 #include "reader/SchemaNames.h"
 
 // A name from the data file as a delimited identifier: "[", the name with every "]" doubled and every
-// control character (below 32) as '_', "]". A name that lost a control character is noted (SaveNotes.h).
+// control character (below 32) as '_', "]". A name that lost a control character, or that holds one
+// the ANSI code page lacks (the script then holds '?' for it), is noted (SaveNotes.h).
 CString DelimitedName(const CString& name);
 // An object's name as statements write it: [schema].[name] for an object outside dbo, else [name].
 CString DelimitedObjectName(const QualifiedName& name);
+// True when the ANSI code page of the scripts holds every character of text, so that it reads back the same.
+bool CodePageHolds(const CString& text);
 // A string literal: prefix (empty, or "N"), "'", the text with every "'" doubled, "'". A CR or an LF
 // in the text closes the literal and goes as CHAR(13) or CHAR(10) between '+' signs, after which a new
 // literal with the same prefix goes on: 'a'+CHAR(13)+CHAR(10)+'b' is the value a CR LF b.

@@ -20,6 +20,7 @@
 #include "reader/ColumnLayout.h"
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
+#include "reader/SqlTypes.h"
 
 namespace {
 CString HexLiteral(const uint8_t* bytes, size_t count) {
@@ -51,6 +52,8 @@ CString StandInLiteral(const _SYSCOLUMNS& column) {
   switch (column.m_typeId) {
     case kTypeBinary: case kTypeVarbinary: case kTypeImage:
       return CString("0x");
+    case kTypeClr:  // a type of the database's own is created as varbinary(max)
+      return SystemClrTypeName(column).IsEmpty() ? CString("0x") : CString("NULL");
     case kTypeChar: case kTypeVarchar: case kTypeText:
       return CString("''");
     case kTypeNchar: case kTypeNvarchar: case kTypeNtext: case kTypeXml:
@@ -67,11 +70,11 @@ CString TypedLiteral(uint8_t type, const CString& text) {
   return QuotedLiteral(text);
 }
 
-// A Unicode value as a literal: quoted as it is when the ANSI script can hold every character, else
-// N'...' pieces joined with NCHAR(code) for each character the code page lacks, so none becomes '?'.
+// A Unicode value as a literal: N'...' (the server then keeps every character whatever the new
+// database's code page), in pieces joined with NCHAR(code) for each character the ANSI script lacks, so
+// none becomes '?'.
 CString UnicodeLiteral(const CString& text) {
-  std::string ansi = UnicodeToAnsi(text);
-  if (AnsiToUnicode(ansi.data(), ansi.size()) == text) return QuotedLiteral(text);
+  if (CodePageHolds(text)) return QuotedLiteral(text, "N");
   CString literal, piece;
   bool inPiece = false;
   auto closePiece = [&] {
@@ -96,16 +99,80 @@ CString UnicodeLiteral(const CString& text) {
   return literal;
 }
 
-// A sql_variant: the value of its base type, as a literal of that type; empty where the base type is
-// one the formatter does not know.
-CString VariantLiteral(const uint8_t* page, const RecordCell& cell) {
+// True when the 4 or 8 bytes of a real or float are a NaN or an infinity: the server has no literal
+// for either (only damage makes them).
+bool NotFiniteBits(const uint8_t* bytes, size_t count) {
+  if (count == 4) return (bytes[3] & 0x7F) == 0x7F && (bytes[2] & 0x80) != 0;
+  if (count == 8) return (bytes[7] & 0x7F) == 0x7F && (bytes[6] & 0xF0) == 0xF0;
+  return false;
+}
+
+// The bytes a real or float column's value takes, 0 for another column or a value too short.
+size_t FloatingBytes(const RecordCell& cell, const _SYSCOLUMNS& column) {
+  size_t count = column.m_typeId == kTypeReal ? 4 : column.m_typeId == kTypeFloat ? static_cast<uint16_t>(column.m_length) : 0;
+  return (count == 4 || count == 8) && cell.length >= count ? count : 0;
+}
+
+// The stand-in of a NaN or infinite value: NULL where the column allows it, else 0.
+CString NotFiniteStandIn(const _SYSCOLUMNS& column) {
+  return CString(GetNullabilityText(column) == CString("Null") ? "NULL" : "0");
+}
+
+// The type a sql_variant value had, as the server writes it: the base type's name, with the declared
+// length (characters for nchar/nvarchar) or precision and scale that the variant's properties hold.
+CString VariantBaseType(const uint8_t* v, uint32_t valueLength) {
+  const uint8_t base = v[0];
+  _SYSCOLUMNS column;
+  column.m_typeId = base;
+  const CString name = GetTypeName(column);
+  switch (base) {
+    case kTypeDecimal: case kTypeNumeric:
+      return name + CString::Format("(%u,%u)", static_cast<unsigned>(v[2]), static_cast<unsigned>(v[3]));
+    case kTypeChar: case kTypeVarchar: case kTypeBinary: case kTypeVarbinary:
+    case kTypeNchar: case kTypeNvarchar: {
+      const bool wide = base == kTypeNchar || base == kTypeNvarchar;
+      uint32_t declared = ReadU16(v + 2);
+      // A damaged length: the value must still fit, and the type must be one the server has.
+      if (declared < valueLength || declared > 8000) declared = valueLength;
+      declared = wide ? declared / 2 : declared;
+      return name + CString::Format("(%u)", declared == 0 ? 1u : declared);
+    }
+    default:
+      return name;
+  }
+}
+
+// A sql_variant: the value of its base type, as a literal of that type cast to the type it had, so that
+// the server keeps its base type (a bare literal would come back as varchar, int or numeric); empty
+// where the base type is one the formatter does not know. notFinite: a NaN or infinite real or float.
+CString VariantLiteral(const uint8_t* page, const RecordCell& cell, bool* notFinite) {
   if (cell.state != RecordCell::kValue || cell.length < 2) return CString();
-  uint8_t base = page[cell.offset];
-  CString text = FormatVariantValue(page, cell);
-  if (text.IsEmpty()) return CString();
-  if (base == kTypeBit) return text;
-  if (base == kTypeBinary || base == kTypeVarbinary) return CString("0x") + text;
-  return TypedLiteral(base, text);
+  const uint8_t* v = page + cell.offset;
+  const uint8_t base = v[0];
+  if ((base == kTypeReal || base == kTypeFloat) && NotFiniteBits(v + 2, cell.length - 2u)) {
+    *notFinite = true;
+    return CString();
+  }
+  const bool wide = base == kTypeNchar || base == kTypeNvarchar;
+  const bool character = wide || base == kTypeChar || base == kTypeVarchar;
+  const bool binary = base == kTypeBinary || base == kTypeVarbinary;
+  const uint32_t properties = character ? 6 : (binary || base == kTypeDecimal || base == kTypeNumeric) ? 2 : 0;
+  const CString text = FormatVariantValue(page, cell);
+  CString literal;
+  if (text.IsEmpty() && (character || binary) && cell.length == 2 + properties) {
+    literal = CString(binary ? "0x" : wide ? "N''" : "''");  // the empty value
+  } else if (text.IsEmpty()) {
+    return CString();
+  } else if (base == kTypeBit) {
+    literal = text.Mid(1);  // the formatter's blank before the digit
+  } else if (binary) {
+    literal = CString("0x") + text;
+  } else if (wide) {
+    literal = UnicodeLiteral(text);
+  } else {
+    literal = TypedLiteral(base, text);
+  }
+  return CString("CAST(") + literal + " AS " + VariantBaseType(v, cell.length - 2u - properties) + ")";
 }
 
 // The literal of a value the decoder located in the row: empty when its bytes do not make a value.
@@ -116,8 +183,8 @@ CString LocatedValueLiteral(const uint8_t* page, const RecordCell& cell, const _
     case kTypeBinary:
     case kTypeVarbinary:
       return HexLiteral(page + cell.offset, cell.length);
-    case kTypeSqlVariant:
-      return VariantLiteral(page, cell);
+    case kTypeClr:  // the type's own serialized form, which the server reads from binary
+      return HexLiteral(page + cell.offset, cell.length);
     case kTypeVarchar:
       // An empty value is the empty string, not NULL.
       return QuotedLiteral(cell.length == 0 ? CString() : FormatCellValue(page, cell, column, cell.length));
@@ -142,16 +209,26 @@ CString InsertValue(const uint8_t* page, const RecordCell& cell, const _SYSCOLUM
   };
   if (cell.state == RecordCell::kNull) return CString("NULL");
   if (type == kTypeTimestamp) return CString("DEFAULT");  // the server fills it; a value is refused
-  if (type == kTypeText || type == kTypeNtext) return lost(CString("''"));  // the text lies outside the row
+  if (type == kTypeText) return lost(CString("''"));  // the text lies outside the row
+  if (type == kTypeNtext) return lost(CString("N''"));
   if (type == kTypeImage || cell.state == RecordCell::kOffRow) return lost(StandInLiteral(column));
   if (cell.state == RecordCell::kMissing) {
     // A variable-length value left out of the record's offset array is empty (the grid shows ''); a
     // column of another type has no value there.
     if (type == kTypeVarbinary) return CString("0x");
-    if (type == kTypeVarchar || type == kTypeNvarchar || type == kTypeXml) return CString("''");
+    if (type == kTypeVarchar || type == kTypeXml) return CString("''");
+    if (type == kTypeNvarchar) return CString("N''");
     return lost(StandInLiteral(column));
   }
   if (type == kTypeXml) return lost(CString("'XML-DATA'"));
+  if (const size_t count = FloatingBytes(cell, column); count && NotFiniteBits(page + cell.offset, count))
+    return lost(NotFiniteStandIn(column));
+  if (type == kTypeSqlVariant) {
+    bool notFinite = false;
+    CString literal = VariantLiteral(page, cell, &notFinite);
+    if (notFinite) return lost(NotFiniteStandIn(column));
+    return literal.IsEmpty() ? lost(StandInLiteral(column)) : literal;
+  }
   CString literal = LocatedValueLiteral(page, cell, column);
   return literal.IsEmpty() ? lost(StandInLiteral(column)) : literal;
 }

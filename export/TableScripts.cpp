@@ -106,6 +106,20 @@ CString SizePart(const _SYSCOLUMNS& c, const CString& typeName) {
   if (d == 0) return CString(" ");
   return CString::Format("(%d) ", d);
 }
+
+// The column's type and size part. A CLR column gets its system type's name, or varbinary(max) for a
+// type the database defined itself (its assembly is not saved, so the server could not create it); the
+// bytes of its values then arrive unchanged.
+CString TypeAndSize(const _SYSCOLUMNS& c) {
+  if (c.m_typeId == 240) {
+    CString clr = SystemClrTypeName(c);
+    if (!clr.IsEmpty()) return clr + u' ';
+    NoteShortfall(SaveShortfall::kClrColumnsAsVarbinary);
+    return CString("varbinary(max) ");
+  }
+  CString typeName = GetTypeName(c);
+  return typeName + SizePart(c, typeName);
+}
 }  // namespace
 
 void CSavingWriter::WriteCreateTableScript(const CString& path, int32_t tableId, const CString& tableName) {
@@ -120,8 +134,7 @@ void CSavingWriter::WriteCreateTableScript(const CString& path, int32_t tableId,
   for (const _SYSCOLUMNS& c : g_TableColumns) {
     if (!definitions.IsEmpty()) definitions += u',';
     if (c.m_name.IsEmpty() && missing.IsEmpty()) missing = CString::Format("no name for column %d", c.m_columnId);
-    CString typeName = GetTypeName(c);
-    definitions += DelimitedName(c.m_name) + u' ' + typeName + SizePart(c, typeName) + GetNullabilityText(c);
+    definitions += DelimitedName(c.m_name) + u' ' + TypeAndSize(c) + GetNullabilityText(c);
   }
   if (g_TableColumns.IsEmpty()) missing = CString("no columns");
   if (tableName.IsEmpty()) missing = CString("no table name");

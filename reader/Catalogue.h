@@ -27,6 +27,7 @@ struct _SYSCOLUMNS {
   CString m_name;
   int64_t m_objectId = 0;
   uint8_t m_typeId = 0;
+  int32_t m_userTypeId = 0;   // 2005/2008: the user type id; for type 240 it tells which CLR type
   int16_t m_length = 0;       // declared length in bytes; -1 is "max"
   int16_t m_columnId = 0;     // 1-based
   int16_t m_fixedOffset = 0;  // 2000: offset in the fixed part, negative for a variable column; else 0

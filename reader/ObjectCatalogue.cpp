@@ -65,6 +65,7 @@ bool ReadColumn2000(const ByteSpan& r, _SYSCOLUMNS& c) {
 
 bool ReadColumn2005(const ByteSpan& r, _SYSCOLUMNS& c) {
   c.m_typeId = r.U8(14);
+  c.m_userTypeId = r.I32(15);
   c.m_status = r.U8(27);
   c.m_length = r.I16(19);
   c.m_precision = r.U8(21);

@@ -28,6 +28,16 @@ CString GetTypeName(_SYSCOLUMNS column) {
   return CString("no such datatype exist");
 }
 
+CString SystemClrTypeName(const _SYSCOLUMNS& column) {
+  if (column.m_typeId != 240) return CString();
+  switch (column.m_userTypeId) {
+    case 128: return CString("hierarchyid");
+    case 129: return CString("geometry");
+    case 130: return CString("geography");
+    default: return CString();
+  }
+}
+
 int GetDisplayLength(const CString& typeName, int16_t storedLength) {
   if (typeName == "varchar" || typeName == "char") return storedLength;
   if (typeName == "nvarchar" || typeName == "nchar") {

@@ -24,9 +24,17 @@ std::string UnicodeToAnsi(const CString& text) {
   if (text.IsEmpty()) return std::string();
   const wchar_t* w = reinterpret_cast<const wchar_t*>(text.c_str());
   int len = static_cast<int>(text.GetLength());
-  int bytes = ::WideCharToMultiByte(CP_ACP, 0, w, len, nullptr, 0, nullptr, nullptr);
+  // Without best fit, a character the code page lacks becomes '?' rather than a look-alike (Ω as O),
+  // which in a name would silently name another object. Code pages that refuse the flag (UTF-8 and a
+  // few others) have no such characters or no best fit; they are converted without it.
+  DWORD flags = WC_NO_BEST_FIT_CHARS;
+  int bytes = ::WideCharToMultiByte(CP_ACP, flags, w, len, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0 && ::GetLastError() == ERROR_INVALID_FLAGS) {
+    flags = 0;
+    bytes = ::WideCharToMultiByte(CP_ACP, flags, w, len, nullptr, 0, nullptr, nullptr);
+  }
   if (bytes <= 0) return std::string();
   std::string out(static_cast<size_t>(bytes), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, w, len, &out[0], bytes, nullptr, nullptr);
+  ::WideCharToMultiByte(CP_ACP, flags, w, len, &out[0], bytes, nullptr, nullptr);
   return out;
 }

@@ -134,9 +134,9 @@ TEST(HostileScripts, NoLineOfTheFileStartsABatchOrACommandAndEveryStatementParse
   EXPECT_GT(moduleScripts, 0);
   EXPECT_GT(literalForms, 0) << "the edited module texts go as one literal";
 
-  // The value comes back exactly: its line breaks stand between the pieces of one literal.
+  // The value comes back exactly: its line breaks stand between the pieces of one (Unicode) literal.
   EXPECT_NE(ReadWholeFile(dir + "/Tables_Data/Customers_Data.sql")
-                .find("''+CHAR(13)+CHAR(10)+'GO'+CHAR(13)+CHAR(10)+':r x.sq'+CHAR(10)+'$(y)'+CHAR(13)+''"),
+                .find("N''+CHAR(13)+CHAR(10)+N'GO'+CHAR(13)+CHAR(10)+N':r x.sq'+CHAR(10)+N'$(y)'+CHAR(13)+N''"),
             std::string::npos);
 
 #ifndef _WIN32

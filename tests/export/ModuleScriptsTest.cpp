@@ -5,6 +5,7 @@
 #include "export/SaveProgress.h"
 #include "export/SaveSelection.h"
 #include "export/SaveFailures.h"
+#include "export/SaveNotes.h"
 #include "export/SavingWriter.h"
 #include "tests/export/ExportTestSupport.h"
 
@@ -242,5 +243,19 @@ TEST_F(ModuleScriptsTest, TextThatSqlcmdWouldCutGoesWholeAsOneLiteral) {
             "CHAR(13)+CHAR(10)+N'DROP TABLE victim'+CHAR(13)+CHAR(10)+N':!! del *.*'+CHAR(13)+CHAR(10)+N'$(v)''';\r\n"
             "EXEC (@definition);\r\n");
   EXPECT_EQ(Read("Programmability/Procedure/Plain.sql"), "Use [Shop]\r\nGO\r\nCREATE PROC q AS\r\n SELECT 'it''s'\r\n");
+}
+}  // namespace
+
+namespace {
+// A module is created under the name its stored text gives, which the ANSI script cannot hold where the
+// code page lacks one of the name's characters: such a name counts in the end message.
+TEST_F(ModuleScriptsTest, AModuleNameTheCodePageLacksIsCounted) {
+  AddModule("v\xCE\xA9", 10, "V ", "CREATE VIEW [v?] AS SELECT 1");
+  AddModule("caf\xC3\xA9", 11, "V ", "CREATE VIEW [caf\xE9] AS SELECT 1");
+  m_writer.SaveProgrammability();
+  EXPECT_EQ(NamesOutsideCodePageCount(), 1);
+  EXPECT_NE(SavingOutcomeMessage().ToUtf8().find("1 name(s) were written with '?' for characters the code page lacks"),
+            std::string::npos)
+      << SavingOutcomeMessage().ToUtf8();
 }
 }  // namespace

@@ -32,7 +32,10 @@ struct Column {
 bool IsCharacterType(const std::string& t) {
   return t == "char" || t == "varchar" || t == "nchar" || t == "nvarchar" || t == "text" || t == "ntext";
 }
-bool IsBinaryType(const std::string& t) { return t == "binary" || t == "varbinary" || t == "image"; }
+// The CLR types take their values as the bytes of their serialized form.
+bool IsBinaryType(const std::string& t) {
+  return t == "binary" || t == "varbinary" || t == "image" || t == "hierarchyid" || t == "geometry" || t == "geography";
+}
 bool IsNumericType(const std::string& t) {
   return t == "tinyint" || t == "smallint" || t == "int" || t == "bigint" || t == "bit" || t == "decimal" ||
          t == "numeric" || t == "money" || t == "smallmoney" || t == "float" || t == "real";
@@ -176,8 +179,34 @@ class Runner {
       throw Refused{"there is already an object named " + name.Shown() + " in the database"};
   }
 
-  // The compared form of a value for its column, checking that the column takes it.
+  // The compared form of a value for its column, checking that the column takes it. A sql_variant
+  // keeps the type of its value: the CAST's, else the type the server gives the bare literal (varchar,
+  // int, numeric, float, varbinary), and compares as "type value".
   std::string Admit(const Column& col, const Value& v) {
+    if (!v.castType.empty()) {
+      Column as;
+      as.name = col.name;
+      as.type = v.castType;
+      as.size = v.castSize;
+      as.precision = v.castPrecision;
+      as.scale = v.castScale;
+      if (!KnownTypes().count(as.type) || as.type == "timestamp") throw Refused{"cannot cast to " + as.type};
+      Value inner = v;
+      inner.castType.clear();
+      const std::string converted = Admit(as, inner);
+      if (col.type == "sql_variant") return converted == kNullMark ? kNullMark : as.type + " " + converted;
+      return Admit(col, inner);
+    }
+    if (col.type == "sql_variant" && v.kind != Value::kNull && v.kind != Value::kDefault) {
+      const std::string text = Utf8(v.text);
+      std::string type = v.kind == Value::kString ? "varchar" : v.kind == Value::kBinary ? "varbinary"
+                         : text.find_first_of("eE") != std::string::npos ? "float"
+                         : text.find('.') != std::string::npos ? "numeric" : "int";
+      Column as;
+      as.name = col.name;
+      as.type = type;
+      return type + " " + Admit(as, v);
+    }
     if (col.type == "timestamp") {
       if (v.kind != Value::kDefault && v.kind != Value::kNull)
         throw Refused{"an explicit value for the timestamp column [" + col.name + "]"};
@@ -197,7 +226,7 @@ class Runner {
       if (col.type == "binary") hex.resize(static_cast<size_t>(col.size) * 2, '0');
       return hex;
     }
-    if (IsCharacterType(col.type) || col.type == "uniqueidentifier" || col.type == "sql_variant" || col.type == "xml") {
+    if (IsCharacterType(col.type) || col.type == "uniqueidentifier" || col.type == "xml") {
       std::u16string text = v.text;
       while (!text.empty() && text.back() == u' ') text.pop_back();
       if (col.size > 0 && text.size() > static_cast<size_t>(col.size))

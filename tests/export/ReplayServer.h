@@ -41,7 +41,8 @@ class ReplayServer {
 
   // The values a column holds, in the order the rows arrived, in the form the server compares them: a
   // datetime as "yyyy-mm-dd hh:mm:ss.fff", a number in its shortest form, a string folded to lower case
-  // without trailing blanks, binary as upper-case hexadecimal; "NULL" for NULL. Empty when there is
+  // without trailing blanks, binary as upper-case hexadecimal, a sql_variant as its type, a blank and
+  // its value in the form of that type; "NULL" for NULL. Empty when there is
   // no such table or column.
   std::vector<std::string> StoredValues(const std::string& database, const std::string& table,
                                         const std::string& column, const std::string& schema = "dbo") const;

@@ -9,6 +9,30 @@ namespace replay_sql {
 Value ParseValue(Cursor& c) {
   Value v;
   char16_t first = c.Peek();
+  if (c.TakeWord("CAST")) {
+    c.Expect(u'(');
+    v = ParseValue(c);
+    if (!v.castType.empty()) throw SyntaxError{"a CAST inside a CAST"};
+    c.ExpectWord("AS");
+    std::u16string type = c.Word();
+    if (type.empty()) throw SyntaxError{"CAST without a type"};
+    for (char16_t ch : type) v.castType += static_cast<char>(Lower(ch));
+    if (c.Take(u'(')) {
+      if (c.TakeWord("max")) {
+        v.castSize = -1;
+      } else {
+        v.castSize = std::atoi(Utf8(c.Word()).c_str());
+        if (c.Take(u',')) {
+          v.castPrecision = v.castSize;
+          v.castScale = std::atoi(Utf8(c.Word()).c_str());
+          v.castSize = 0;
+        }
+      }
+      c.Expect(u')');
+    }
+    c.Expect(u')');
+    return v;
+  }
   if (first == u'\'' || first == u'N' || first == u'n' || first == u'C' || first == u'c') {
     // A string, or pieces of one joined with '+': 'a', N'a', NCHAR(n), CHAR(n); or the word NULL.
     size_t keep = c.Pos();

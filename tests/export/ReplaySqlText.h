@@ -146,10 +146,13 @@ class Cursor {
 struct Value {
   enum Kind { kNull, kDefault, kNumber, kString, kBinary } kind = kNull;
   std::u16string text;  // the number as written, the string, the hex digits
+  // CAST(value AS type): the type in lower case, with its size (-1 max, 0 none) or precision and scale.
+  std::string castType;
+  int castSize = 0, castPrecision = 0, castScale = 0;
 };
 
-// The value at the cursor: NULL, DEFAULT, a number, 0x..., or a string of pieces joined with '+'
-// ('a', N'a', NCHAR(n), CHAR(n)). Throws SyntaxError.
+// The value at the cursor: NULL, DEFAULT, a number, 0x..., a string of pieces joined with '+'
+// ('a', N'a', NCHAR(n), CHAR(n)), or CAST(one of these AS type[(n|max|p,s)]). Throws SyntaxError.
 Value ParseValue(Cursor& c);
 
 // A datetime (small: smalldatetime) literal read in the session's date format ("mdy", "dmy", ...): false

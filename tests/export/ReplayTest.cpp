@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "browser/ObjectTreeModel.h"
+#include "browser/RecordDecoder.h"
 #include "export/OutputLayout.h"
 #include "export/SaveFailures.h"
 #include "export/SaveProgress.h"
@@ -17,6 +18,7 @@
 #include "platform/CodePage.h"
 #include "platform/TextFileWriter.h"
 #include "reader/MdfRepair.h"
+#include "reader/Page.h"
 #include "tests/export/ExportTestSupport.h"
 #include "tests/export/ReplayImport.h"
 #include "tests/export/ReplayServer.h"
@@ -146,6 +148,13 @@ TEST(ReplayServerModel, RefusesWhatTheServerRefuses) {
       {"a GO line ends a batch: an Insert the server cannot read loses only its own batch",
        {{parent, "Insert into [P] Values(1,NULL)", "GO", "Insert into [P] Values(2,NULL)", "Insert into [P] Values(3,",
          " go\t", "Insert into [P] Values(4,NULL)\nGO\nInsert into [P] Values(5,NULL)"}}, 3, 2, ""},
+      {"a bare nan is no literal: the batch runs nothing",
+       {{"Create Table [R] ([r] real Not Null)"}, {"Insert into [R] Values(1.5)", "Insert into [R] Values(nan)"}}, 0, 2, ""},
+      {"a CAST is read as its type reads the literal",
+       {{"Create Table [V] ([v] sql_variant Null)", "Insert into [V] Values(CAST('07/16/1996 0:00:00' AS datetime))"},
+        {"Set DateFormat mdy", "Insert into [V] Values(CAST('07/16/1996 0:00:00' AS datetime))",
+         "Insert into [V] Values(CAST(N'x' AS nvarchar(1)))", "Insert into [V] Values(CAST(N'xy' AS nvarchar(1)))",
+         "Insert into [V] Values(CAST(1 AS nosuch))"}}, 2, 3, ""},
   };
   for (const ModelCase& c : cases) {
     std::string dir = MakeTempDir("model");
@@ -207,6 +216,58 @@ TEST(ReplayServerModel, AViewOrFunctionNamingAModuleNotYetCreatedIsRefused) {
                          {"Programmability/View/AfterRefused.sql", "invalid object name [onearly]"},
                      }));
   EXPECT_EQ(server.modulesCreated, 5);  // Proc, Quiet, Base, Fine, LaterProc
+  fs::remove_all(dir);
+}
+
+// The Insert literals of sql_variant values, replayed: each value comes back with its base type, where
+// the bare literal of the same value would come back as varchar, int or numeric.
+TEST(ReplayServerModel, VariantValuesComeBackWithTheirBaseTypes) {
+  struct Case {
+    std::vector<uint8_t> bytes;  // the variant: base type, version, properties, value
+    const char* stored;
+  };
+  const Case cases[] = {
+      {{61, 1, 0x2C, 0x01, 0, 0, 0, 0, 0, 0}, "datetime 1900-01-01 00:00:01.000"},
+      {{36, 1, 0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF},
+       "uniqueidentifier 00112233-4455-6677-8899-aabbccddeeff"},
+      {{231, 1, 8, 0, 0, 0, 0, 0, 'a', 0, 0xE9, 0}, "nvarchar a\xC3\xA9"},
+      {{167, 1, 8, 0, 0, 0, 0, 0, 'h', 'i'}, "varchar hi"},
+      {{60, 1, 0x10, 0x27, 0, 0, 0, 0, 0, 0}, "money 1"},
+      {{62, 1, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}, "float 1.5"},
+      {{127, 1, 7, 0, 0, 0, 0, 0, 0, 0}, "bigint 7"},
+      {{104, 1, 1}, "bit 1"},
+      {{165, 1, 8, 0, 0xAB, 0xCD}, "varbinary ABCD"},
+  };
+  std::string text = "Use [D]\r\nSet DateFormat mdy\r\nCreate Table [V] ([v] sql_variant Null)\r\n";
+  std::vector<uint8_t> page(kPageSize, 0);
+  _SYSCOLUMNS column;
+  column.m_typeId = 98;
+  column.m_length = 8016;
+  for (const Case& c : cases) {
+    std::copy(c.bytes.begin(), c.bytes.end(), page.begin() + 100);
+    RecordCell cell;
+    cell.state = RecordCell::kValue;
+    cell.offset = 100;
+    cell.length = static_cast<uint16_t>(c.bytes.size());
+    text += "Insert into [V] Values(" + InsertValue(page.data(), cell, column).ToUtf8() + ")\r\n";
+  }
+  // The bare literals the saving wrote before: a datetime, a uniqueidentifier and money change type.
+  text += "Insert into [V] Values('01/01/1900 0:00:01')\r\nInsert into [V] Values('00112233-4455-6677-8899-aabbccddeeff')\r\n"
+          "Insert into [V] Values(1.0000)\r\n";
+  std::string dir = MakeTempDir("model-variant");
+  ReplayServer server;
+  auto run = [&](const std::string& name, const std::string& script) {
+    ASSERT_TRUE(WriteNewFile(CString::FromUtf8(dir + "/" + name), UnicodeToAnsi(CString::FromUtf8(script))));
+    server.RunCommand(g_SqlCmdPrefix.ToUtf8() + name, dir + "/" + name, name);
+  };
+  run("CreateDatabase.sql", "USE master\r\nCreate Database [D]\r\n");
+  run("v.sql", text);
+  EXPECT_EQ(server.rowsRefused, 0);
+  std::vector<std::string> want;
+  for (const Case& c : cases) want.push_back(c.stored);
+  for (const char* old : {"varchar 01/01/1900 0:00:01", "varchar 00112233-4455-6677-8899-aabbccddeeff", "numeric 1"})
+    want.push_back(old);
+  EXPECT_EQ(server.StoredValues("D", "V", "v"), want);
   fs::remove_all(dir);
 }
 

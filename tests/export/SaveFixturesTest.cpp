@@ -29,9 +29,11 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The values of an Insert statement's list, unquoted; NULL stays the word NULL.
-std::vector<std::string> InsertValues(const std::string& line, const std::string& head) {
+// The values of an Insert statement's list, unquoted; NULL stays the word NULL. unicode: per value,
+// whether it was an N'...' literal.
+std::vector<std::string> InsertValues(const std::string& line, const std::string& head, std::vector<bool>* unicode = nullptr) {
   std::vector<std::string> values;
+  bool prefixed = false;
   if (line.compare(0, head.size(), head) != 0 || line.back() != ')') return values;
   std::string list = line.substr(head.size(), line.size() - head.size() - 1);
   std::string value;
@@ -49,6 +51,8 @@ std::vector<std::string> InsertValues(const std::string& line, const std::string
       }
     } else if (c == '\'') {
       inQuotes = quoted = true;
+    } else if (c == 'N' && i + 1 < list.size() && list[i + 1] == '\'' && (value.empty() || quoted)) {
+      prefixed = true;  // the Unicode prefix of the literal (or of one of its pieces)
     } else if (quoted && list.compare(i, 6, "+CHAR(") == 0) {
       // A line break between two pieces of one literal: 'a'+CHAR(13)+CHAR(10)+'b'.
       size_t close = list.find(')', i);
@@ -58,8 +62,9 @@ std::vector<std::string> InsertValues(const std::string& line, const std::string
       // joins the pieces
     } else if (c == ',') {
       values.push_back(quoted ? value : (value == "NULL" || value == "Null" ? "NULL" : value));
+      if (unicode) unicode->push_back(prefixed);
       value.clear();
-      quoted = false;
+      quoted = prefixed = false;
     } else if (c != ' ' || quoted) {
       value += c;
     }
@@ -263,13 +268,18 @@ TEST_P(SaveFixture, WholeDatabase) {
     rows += t["rowCount"].AsInt();
     const std::string head = "Insert into [" + name + "] Values(";
     for (size_t r = 0; r < t["firstRowsTruth"].items.size() && r + 2 < data.size(); ++r) {
-      std::vector<std::string> values = InsertValues(WithUtf8(data[r + 2]), head);
+      std::vector<bool> unicode;
+      std::vector<std::string> values = InsertValues(WithUtf8(data[r + 2]), head, &unicode);
       const JsonValue& truth = t["firstRowsTruth"].items[r];
       ASSERT_EQ(values.size(), t["columns"].items.size()) << data[r + 2];
       for (size_t c = 0; c < values.size(); ++c) {
         const JsonValue& column = t["columns"].items[c];
         const JsonValue& want = truth[column["name"].text];
         std::string type = column["type"].text, got = values[c];
+        // Every value of a Unicode column is N'...' (the new database's code page decides nothing), and
+        // no other column's is.
+        const bool unicodeColumn = type == "nchar" || type == "nvarchar" || type == "ntext";
+        EXPECT_EQ(unicode[c], unicodeColumn && got != "NULL") << name << "." << column["name"].text << ": " << data[r + 2];
         bool same;
         if (want.kind == JsonValue::Null) same = got == "NULL";
         else if (type == "datetime" || type == "smalldatetime") same = IsoDatetime(got) == want.text;

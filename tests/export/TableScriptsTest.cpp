@@ -5,6 +5,7 @@
 #include "export/SaveProgress.h"
 #include "export/SaveSelection.h"
 #include "export/SavingWriter.h"
+#include "platform/CodePage.h"
 #include "tests/export/ExportTestSupport.h"
 
 namespace {
@@ -25,6 +26,7 @@ TEST_F(TableScriptsTest, ColumnTypesSizesAndNullability) {
     int16_t length;
     uint8_t status, precision, scale;
     const char* definition;
+    int32_t userType = 0;
   };
   const Column columns[] = {
       {"vc", 167, 50, 2, 0, 0, "[vc] varchar(50) Null"},
@@ -41,15 +43,22 @@ TEST_F(TableScriptsTest, ColumnTypesSizesAndNullability) {
       {"d", 106, 9, 0, 18, 0, "[d] decimal(18,0) Null"},
       {"n", 108, 5, 0, 9, 2, "[n] numeric(9,2) Null"},
       {"t2", 42, 8, 0, 27, 7, "[t2] datetime2(7) Null"},
-      {"x]y", 200, 4, 0, 0, 0, "[x]]y] no such datatype exist Null"},
+      // A CLR column (type 240) is created with its system type's name, and one of the database's own
+      // types (its assembly is not saved) as varbinary(max), counted in the end message.
+      {"x]y", 240, 892, 0, 0, 0, "[x]]y] hierarchyid Null", 128},
+      {"shape", 240, -1, 1, 0, 0, "[shape] geometry Not Null", 129},
+      {"place", 240, -1, 0, 0, 0, "[place] geography Null", 130},
+      {"own", 240, 20, 0, 0, 0, "[own] varbinary(max) Null", 257},
+      {"unknown", 200, 4, 0, 0, 0, "[unknown] no such datatype exist Null"},
   };
   AddTable("Order Details", 7);
-  // Arrive in reverse column order; two columns share id 15 and keep their order.
+  // Arrive in reverse column order; two columns share the last id and keep their order.
   for (int i = static_cast<int>(std::size(columns)) - 1; i >= 0; --i) {
     const Column& c = columns[i];
     AddColumn(7, c.name, static_cast<int16_t>(i + 1), c.type, c.length, c.status, c.precision, c.scale);
+    g_AllColumns.GetAt(g_AllColumns.GetCount() - 1).m_userTypeId = c.userType;
   }
-  AddColumn(7, "same", 15, 56, 4, 1);
+  AddColumn(7, "same", static_cast<int16_t>(std::size(columns)), 56, 4, 1);
   m_writer.SaveTables();
   std::string expected = "Create Table [Order Details] (";
   for (size_t i = 0; i < std::size(columns); ++i) expected += std::string(i ? "," : "") + columns[i].definition;
@@ -62,6 +71,26 @@ TEST_F(TableScriptsTest, ColumnTypesSizesAndNullability) {
             "echo OFF. \r\ncd Tables_Create\r\n" + g_SqlCmdPrefix.ToUtf8() + "\"Order_Details_Create.sql\"\r\n");
   EXPECT_EQ(Read("Tables_Data.bat"),
             "echo OFF. \r\ncd Tables_Data\r\n" + g_SqlCmdPrefix.ToUtf8() + "\"Order_Details_Data.sql\"\r\n");
+  EXPECT_EQ(SavingOutcomeMessage().ToUtf8(),
+            "Saving Completed, but 1 column(s) of the database's own CLR types were created as varbinary(max).");
+}
+
+TEST_F(TableScriptsTest, NamesWithCharactersTheCodePageLacksAreCountedOnce) {
+  // The scripts are in the ANSI code page (1252 here): é is kept, 中 and Ω become '?'.
+  AddTable("Caf\xC3\xA9 \xE4\xB8\xAD", 1);
+  AddColumn(1, "\xCE\xA9", 1, 56);
+  AddColumn(1, "caf\xC3\xA9", 2, 56);
+  AddTable("Plain", 2);
+  AddColumn(2, "\xCE\xA9", 1, 56);
+  m_writer.SaveTables();
+  const std::vector<std::string> lines = Lines("Tables_Create/Caf\xC3\xA9___Create.sql");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(AnsiToUnicode(lines[1].data(), lines[1].size()).ToUtf8(),
+            "Create Table [Caf\xC3\xA9 ?] ([?] int Not Null,[caf\xC3\xA9] int Not Null)");
+  // The table name and Ω (twice, in two tables) are two names.
+  EXPECT_EQ(NamesOutsideCodePageCount(), 2);
+  EXPECT_EQ(SavingOutcomeMessage().ToUtf8(),
+            "Saving Completed, but 2 name(s) were written with '?' for characters the code page lacks.");
 }
 
 TEST_F(TableScriptsTest, EmptyTableAndLineBreakInAName) {
