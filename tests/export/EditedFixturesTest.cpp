@@ -103,8 +103,12 @@ int64_t SaveWholeDatabase(const std::string& dir) {
   return writer.InsertsWritten();
 }
 
-std::vector<std::string> DataLines(const std::string& dir, const std::string& table) {
-  return SplitCrLf(ReadWholeFile(dir + "/Tables_Data/" + table + "_Data.sql"));
+// The Insert lines of a table's data script, one a row (without its Use, Set and GO lines).
+std::vector<std::string> InsertLines(const std::string& dir, const std::string& table) {
+  std::vector<std::string> inserts;
+  for (const std::string& line : SplitCrLf(ReadWholeFile(dir + "/Tables_Data/" + table + "_Data.sql")))
+    if (line.rfind("Insert ", 0) == 0) inserts.push_back(line);
+  return inserts;
 }
 
 // A replay of the saving in dir: every row written arrives, and every table and key is created.
@@ -142,7 +146,7 @@ TEST(EditedFixtures, NaNAndInfiniteRealsInOrderDetailsAreSavedAsZeroAndCounted) 
   std::string original = MakeTempDir("nan-original");
   SaveWholeDatabase(original);
   const int baseline = ShortfallCount(SaveShortfall::kValuesNotSaved);
-  const std::vector<std::string> before = DataLines(original, "Order_Details");
+  const std::vector<std::string> before = InsertLines(original, "Order_Details");
   fs::remove_all(original);
 
   // Three rows whose discount is not 0, and the last row, get a quiet NaN, +inf, -inf and a signalling NaN.
@@ -150,7 +154,7 @@ TEST(EditedFixtures, NaNAndInfiniteRealsInOrderDetailsAreSavedAsZeroAndCounted) 
       {0, 0, 0xC0, 0x7F}, {0, 0, 0x80, 0x7F}, {0, 0, 0x80, 0xFF}, {1, 0, 0x80, 0x7F}};
   std::vector<size_t> rows;
   for (size_t r = 0; r < offsets.size() && rows.size() < 3; ++r)
-    if (NumberValues(before[r + 2]).back() != "0") rows.push_back(r);
+    if (NumberValues(before[r]).back() != "0") rows.push_back(r);
   rows.push_back(offsets.size() - 1);
   std::vector<std::pair<int64_t, std::vector<uint8_t>>> edits;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -163,13 +167,13 @@ TEST(EditedFixtures, NaNAndInfiniteRealsInOrderDetailsAreSavedAsZeroAndCounted) 
   fs::create_directory(out);
   const int64_t written = SaveWholeDatabase(out);
 
-  const std::vector<std::string> after = DataLines(out, "Order_Details");
+  const std::vector<std::string> after = InsertLines(out, "Order_Details");
   ASSERT_EQ(after.size(), before.size());
   for (size_t r = 0; r < offsets.size(); ++r) {
     const bool edited = std::find(rows.begin(), rows.end(), r) != rows.end();
-    std::vector<std::string> want = NumberValues(before[r + 2]);
+    std::vector<std::string> want = NumberValues(before[r]);
     if (edited) want.back() = "0";
-    EXPECT_EQ(NumberValues(after[r + 2]), want) << "row " << r;
+    EXPECT_EQ(NumberValues(after[r]), want) << "row " << r;
   }
   EXPECT_EQ(ShortfallCount(SaveShortfall::kValuesNotSaved), baseline + 4);
   EXPECT_NE(SavingOutcomeMessage().ToUtf8().find(std::to_string(baseline + 4) + " value(s) were not saved"), std::string::npos)
@@ -205,9 +209,9 @@ TEST(EditedFixtures, CustomersWithCLRColumnsIsCreatedAndEveryRowArrives) {
             std::string::npos)
       << SavingOutcomeMessage().ToUtf8();
   // The first customer's phone, "030-0074321", as its UTF-16 bytes.
-  std::vector<std::string> data = DataLines(out, "Customers");
-  ASSERT_GT(data.size(), 3u);
-  EXPECT_NE(data[2].find(",0x3000330030002D003000300037003400330032003100,"), std::string::npos) << data[2];
+  std::vector<std::string> data = InsertLines(out, "Customers");
+  ASSERT_FALSE(data.empty());
+  EXPECT_NE(data[0].find(",0x3000330030002D003000300037003400330032003100,"), std::string::npos) << data[0];
   ExpectEveryRowArrives(out, written);
   g_SavePath.Empty();
 }
