@@ -1,6 +1,9 @@
 #include "export/SaveFailures.h"
 
+#include <cstdint>
+
 #include "export/SaveNotes.h"
+#include "reader/FileDamage.h"
 
 static std::vector<CString> s_failed;
 static int s_failureEvents = 0;
@@ -27,6 +30,16 @@ const std::vector<CString>& SaveFailedFiles() { return s_failed; }
 void NoteShortfall(SaveShortfall kind, int count) { s_shortfalls[static_cast<int>(kind)] += count; }
 int ShortfallCount(SaveShortfall kind) { return s_shortfalls[static_cast<int>(kind)]; }
 
+void NoteDataFileDamage() {
+  const DataFileDamage& d = g_DataFileDamage;
+  // A file cut short also ends inside a page as a rule: the pages short tell it whole.
+  if (d.pagesShort > 0)
+    NoteShortfall(SaveShortfall::kDataFilePagesShort, d.pagesShort > INT32_MAX ? INT32_MAX : static_cast<int>(d.pagesShort));
+  else if (d.partPage)
+    NoteShortfall(SaveShortfall::kDataFilePartPage);
+  if (d.catalogueNotFound || d.catalogueCut) NoteShortfall(SaveShortfall::kCatalogueNotRead);
+}
+
 bool SavingLostNothing() {
   if (!s_failed.empty() || ChangedNameCount() > 0 || StatementsLeftOutCount() > 0) return false;
   for (int count : s_shortfalls)
@@ -46,6 +59,9 @@ CString SavingOutcomeMessage() {
       {ShortfallCount(SaveShortfall::kValuesNotSaved), "%d value(s) were not saved"},
       {ShortfallCount(SaveShortfall::kModuleTextsNotFound), "%d module text(s) were not found"},
       {ShortfallCount(SaveShortfall::kChecksLeftOut), "%d check constraint(s) were left out"},
+      {ShortfallCount(SaveShortfall::kDataFilePagesShort), "the data file ends %d page(s) short"},
+      {ShortfallCount(SaveShortfall::kDataFilePartPage), "the data file's length is not a whole number of pages"},
+      {ShortfallCount(SaveShortfall::kCatalogueNotRead), "the data file's catalogue could not be found or read whole"},
       {ChangedNameCount(), "%d name(s) were written with '_' for their control characters"},
       {StatementsLeftOutCount(), "%d statement(s) were left out as comments"},
   };

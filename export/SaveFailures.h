@@ -20,9 +20,14 @@ enum class SaveShortfall {
   kValuesNotSaved,       // values an Insert holds in place of the stored one (not read, or unreadable)
   kModuleTextsNotFound,  // modules whose script holds no text
   kChecksLeftOut,        // check constraints written as a comment, their expression missing
+  kDataFilePagesShort,   // pages the data file's header records past its end (the count is the pages)
+  kDataFilePartPage,     // the data file's length is not a whole number of pages (counted once)
+  kCatalogueNotRead,     // the catalogue could not be found, or not read whole (counted once)
   kKindCount             // the number of kinds; keep last
 };
 void NoteShortfall(SaveShortfall kind, int count = 1);
+// The data file's own damage, as the analysis found it (FileDamage.h): noted at the start of every saving.
+void NoteDataFileDamage();
 int ShortfallCount(SaveShortfall kind);
 
 // True when no file failed and nothing fell short: the saving is then told as a success.

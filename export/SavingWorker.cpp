@@ -9,6 +9,7 @@
 
 SavingOutcome CSavingWriter::RunSaving(ISavingControl* control) {
   ScopedSavingControl scope(control);
+  NoteDataFileDamage();  // what the file itself lost, whatever the writers save from it
   try {
     WriteBatchFiles();
     SaveTables();

@@ -43,6 +43,7 @@ void CSavingWriter::SaveTables() {
 void CSavingWriter::TableSteps(const _SYSOBJECTS& table) {
   m_progress.SetLabel(kLabelObjectName, table.m_name);
   m_progress.CountedStep();
+  ++m_objectsMatched;
   const int failuresBefore = SaveFailureEvents();
   std::vector<CString> names = m_fileNames.Claim(kTableScriptNames, table.m_objectId, TableFileNameForm(table.m_name),
                                                  {CString("_Create.sql"), CString("_Data.sql")});

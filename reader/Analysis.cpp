@@ -11,6 +11,7 @@
 #include "reader/Bytes.h"
 #include "reader/CatalogueScan.h"
 #include "reader/ColumnLayout.h"
+#include "reader/FileDamage.h"
 #include "reader/ListLookup.h"
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
@@ -149,6 +150,7 @@ void CMdf_Repair::AnalyseDatabase() {
     EmptyPageLists();
     EmptyScanWorkLists();
   }
+  AssessDataFileDamage(failed);
 
   host.StopProgressTimer();
   PauseAtSafePoints(1000);  // Stop and Exit answer here as at any other moment
@@ -160,4 +162,5 @@ void CMdf_Repair::AnalyseDatabase() {
   g_ProgressAnimate = 0;
   g_AnalysisRunning = 0;
   if (failed) host.ShowMessage(CString::Format(kAnalysisFileErrorText, osError));
+  else if (g_DataFileDamage.Any()) host.ShowMessage(DataFileDamageMessage());
 }

@@ -44,6 +44,15 @@ CString UpperCased(const CString& text) {
   return FromW(buffer.data());
 }
 
+// What Start says when the chosen file cannot be opened, by the system's reason.
+CString OpenRefusalText(const FileOpenError& error) {
+  switch (error.kind) {
+    case FileOpenError::kHeldByAnother: return CString("The selected file is already being used by another process.");
+    case FileOpenError::kMissing: return CString("No such file exists.");
+    default: return CString("The selected file cannot be opened: ") + FileOpenErrorReason(error) + ".";
+  }
+}
+
 int BrowseMessage(HWND owner, const wchar_t* text, UINT type) {
   return ::MessageBoxW(owner, text, g_WindowTitle, type);
 }
@@ -97,9 +106,9 @@ void CBrowse::OnBnClickedStart() {
       // The handle is given up whatever closing reported; the new file is opened all the same.
     }
   }
-  if (!g_MdfFile.Open(g_MdfPath)) {
-    BrowseMessage(m_hWnd, L"The selected file is already being used by another process.",
-                  MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+  FileOpenError error;
+  if (!g_MdfFile.Open(g_MdfPath, &error)) {
+    BrowseMessage(m_hWnd, W(OpenRefusalText(error)), MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
     m_startButton.EnableWindow(FALSE);
     m_pathLabel.SetWindowText(L"");
     return;
