@@ -58,8 +58,9 @@ void CMdf_Repair::CheckFileVersion() {
   }
   if (!g_Is2000 && !g_Is2005 && !g_Is2008) {
     // A supported version word is taken even on a page whose type byte is damaged; only a page that is
-    // neither is told as a destroyed boot page.
-    Host().ShowMessage(CString(bootType == kBootPageType ? kWrongVersionText : kBootPageDamagedText));
+    // neither, or one cut before its version word, is told as a destroyed boot page.
+    const bool bootPage = bootType == kBootPageType && g_DbFileSize >= kVersionWordOffset + 2;
+    Host().ShowMessage(CString(bootPage ? kWrongVersionText : kBootPageDamagedText));
     g_AnalysisRunning = 0;
     try {
       g_MdfFile.Close();
