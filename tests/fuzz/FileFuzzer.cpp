@@ -1,13 +1,17 @@
 // A whole data file taken the road a user takes: the analysis, the definition preview of every key,
 // index, constraint and module of the tree, every table's records into a grid, and a whole-database
-// saving into a folder of this process. The input is the file's bytes; the mutator changes them a page
-// at a time (so pages keep their places), now and then cuts the file short.
+// saving into a folder of this process, removed when the process ends. The input is the file's bytes;
+// the mutator changes them a page at a time (so pages keep their places), now and then cuts the file
+// short. One saving in four goes to a disk that fills up (the file layer's limited room), so that a
+// lost file told as a success, or a refused write left unlisted, can be found.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <signal.h>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -80,7 +84,18 @@ void ShowEveryTable(const ObjectTreeNode& node) {
   for (const ObjectTreeNode& child : node.children) ShowEveryTable(child);
 }
 
-void SaveWholeDatabase(const fs::path& out) {
+// The room of the output disk for this input's saving: a full disk now and then, anywhere from before
+// the first file to the last table; -1 (no limit) for three inputs in four. Taken from the input's bytes,
+// so that a finding replays the same.
+int64_t OutputRoomFor(const uint8_t* data, size_t size) {
+  uint64_t h = 1469598103934665603ull ^ size;
+  for (size_t i = 0; i < size; i += size / 64 + 1) h = (h ^ data[i]) * 1099511628211ull;
+  if (h % 4 != 0) return -1;
+  h /= 4;
+  return static_cast<int64_t>(h % 2 ? (h / 2) % 8192 : (h / 2) % 400000);
+}
+
+void SaveWholeDatabase(const fs::path& out, int64_t room) {
   fs::create_directory(out);
   g_SavePath = CString::FromUtf8(out.generic_u8string()) + kPathSeparator;
   g_SaveAll = 1;
@@ -88,11 +103,41 @@ void SaveWholeDatabase(const fs::path& out) {
   g_ObjectsDone = g_ObjectsTotal = 0;
   ResetSaveFailures();
   StartSaving();
+  SetOutputRoomForTesting(room);
   CSavingWriter writer(NullProgressSink());
-  if (writer.RunSaving(nullptr) != SavingOutcome::kFinished) Fail("a saving without a control ended early");
+  const SavingOutcome outcome = writer.RunSaving(nullptr);
+  const int64_t refused = OutputWritesRefusedForTesting();
+  SetOutputRoomForTesting(-1);
+  if (outcome != SavingOutcome::kFinished) Fail("a saving without a control ended early");
+  // A write the disk refused leaves a file short, which the list must hold.
+  if (refused > 0 && SaveFailureCount() == 0) Fail("a write that found the disk full left no file listed");
   // A lost file is never told as a success (other shortfalls may also withhold it).
   if (SaveFailureCount() > 0 && SavingOutcomeMessage() == CString("Saving Completed Successfully."))
     Fail("a saving that lost files is told as a success");
+}
+
+const char kWorkDirPrefix[] = "tovanel-fuzz-file-";
+
+// The work folder goes with the process that made it; one left by a process that ended without its
+// exit handlers (a crash, a timeout) is removed by the next process that starts in the same place.
+void RemoveWorkDir() {
+  std::error_code error;
+  if (!g_WorkDir.empty()) fs::remove_all(g_WorkDir, error);
+}
+
+void RemoveWorkDirsOfEndedProcesses(const fs::path& base) {
+  std::error_code error;
+  for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, sizeof kWorkDirPrefix - 1, kWorkDirPrefix) != 0) continue;
+    const std::string digits = name.substr(sizeof kWorkDirPrefix - 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (::kill(pid, 0) != 0 && errno == ESRCH) {
+      std::error_code ignored;
+      fs::remove_all(it->path(), ignored);
+    }
+  }
 }
 
 // Pages worth most of the changes: those holding records, chains or allocation maps.
@@ -110,9 +155,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetPacing(false);
   std::error_code error;
   fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-  g_WorkDir = base / ("tovanel-fuzz-file-" + std::to_string(getpid()));
+  RemoveWorkDirsOfEndedProcesses(base);
+  g_WorkDir = base / (kWorkDirPrefix + std::to_string(getpid()));
   fs::remove_all(g_WorkDir, error);
   fs::create_directories(g_WorkDir);
+  std::atexit(RemoveWorkDir);
   return 0;
 }
 
@@ -135,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ObjectTreeNode tree = BuildObjectTree(CString::FromUtf8(input.string()));
     PreviewEveryItem(tree, nullptr, 0);
     ShowEveryTable(tree);
-    SaveWholeDatabase(out);
+    SaveWholeDatabase(out, OutputRoomFor(data, size));
     for (const auto& e : fs::directory_iterator(g_WorkDir))
       if (e.path() != input && e.path() != out) Fail("the saving wrote outside its folder: " + e.path().string());
   }
