@@ -41,8 +41,6 @@ void MakeFileWritable(const CString& path);
 void SetOutputRoomForTesting(int64_t bytes);
 // How many of `wanted` bytes the next write may take (all of them without a limit); takes them.
 size_t TakeOutputRoom(size_t wanted);
-// The writes that found too little room since the last SetOutputRoomForTesting.
-int64_t OutputWritesRefusedForTesting();
 
 // An existing file held open for appending, with no sharing, while a writer adds to it piece by piece
 // (the data script of a table). Closed by Close or the destructor.

@@ -2,15 +2,19 @@
 // index, constraint and module of the tree, every table's records into a grid, and a whole-database
 // saving into a folder of this process, removed when the process ends. The input is the file's bytes;
 // the mutator changes them a page at a time (so pages keep their places), now and then cuts the file
-// short. One saving in four goes to a disk that fills up (the file layer's limited room), so that a
-// lost file told as a success, or a refused write left unlisted, can be found.
+// short. For one input in four the saving is made again onto a disk that fills up (the file layer's
+// limited room): every file it did not write as the first saving did must be listed as lost, and a lost
+// file never told as a success.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
+#include <set>
 #include <signal.h>
 #include <string>
 #include <system_error>
@@ -95,7 +99,9 @@ int64_t OutputRoomFor(const uint8_t* data, size_t size) {
   return static_cast<int64_t>(h % 2 ? (h / 2) % 8192 : (h / 2) % 400000);
 }
 
-void SaveWholeDatabase(const fs::path& out, int64_t room) {
+// One whole-database saving into out, onto a disk of `room` bytes (-1: no limit); the files it listed as
+// not written completely, relative to out.
+std::set<std::string> SaveWholeDatabase(const fs::path& out, int64_t room) {
   fs::create_directory(out);
   g_SavePath = CString::FromUtf8(out.generic_u8string()) + kPathSeparator;
   g_SaveAll = 1;
@@ -106,14 +112,40 @@ void SaveWholeDatabase(const fs::path& out, int64_t room) {
   SetOutputRoomForTesting(room);
   CSavingWriter writer(NullProgressSink());
   const SavingOutcome outcome = writer.RunSaving(nullptr);
-  const int64_t refused = OutputWritesRefusedForTesting();
   SetOutputRoomForTesting(-1);
   if (outcome != SavingOutcome::kFinished) Fail("a saving without a control ended early");
-  // A write the disk refused leaves a file short, which the list must hold.
-  if (refused > 0 && SaveFailureCount() == 0) Fail("a write that found the disk full left no file listed");
   // A lost file is never told as a success (other shortfalls may also withhold it).
   if (SaveFailureCount() > 0 && SavingOutcomeMessage() == CString("Saving Completed Successfully."))
     Fail("a saving that lost files is told as a success");
+  std::set<std::string> listed;
+  for (const CString& f : SaveFailedFiles())
+    listed.insert(fs::u8path(f.ToUtf8()).lexically_relative(out).generic_u8string());
+  return listed;
+}
+
+// Every file of a folder by its '/'-separated relative path, with its bytes.
+std::map<std::string, std::string> FilesOf(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file()) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    files[fs::relative(it->path(), dir).generic_u8string()].assign(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// The same saving again onto a disk that fills up: each file the saving with room wrote is either
+// written the same or listed as not written completely.
+void SaveOntoAFullDisk(const fs::path& withRoom, const std::set<std::string>& listedWithRoom, const fs::path& out,
+                       int64_t room) {
+  const std::set<std::string> listed = SaveWholeDatabase(out, room);
+  const std::map<std::string, std::string> cut = FilesOf(out);
+  for (const auto& [name, bytes] : FilesOf(withRoom)) {
+    if (listedWithRoom.count(name) || listed.count(name)) continue;
+    auto found = cut.find(name);
+    if (found == cut.end() || found->second != bytes) Fail("a file the full disk cut short is not listed: " + name);
+  }
 }
 
 const char kWorkDirPrefix[] = "tovanel-fuzz-file-";
@@ -166,6 +198,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path input = g_WorkDir / "input.mdf";
   const fs::path out = g_WorkDir / "out";
+  const fs::path fullDisk = g_WorkDir / "full-disk";
   ResetAsOpenDoes();
   {
     std::ofstream file(input, std::ios::binary | std::ios::trunc);
@@ -182,13 +215,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ObjectTreeNode tree = BuildObjectTree(CString::FromUtf8(input.string()));
     PreviewEveryItem(tree, nullptr, 0);
     ShowEveryTable(tree);
-    SaveWholeDatabase(out, OutputRoomFor(data, size));
+    const std::set<std::string> listed = SaveWholeDatabase(out, -1);
+    const int64_t room = OutputRoomFor(data, size);
+    if (room >= 0) SaveOntoAFullDisk(out, listed, fullDisk, room);
     for (const auto& e : fs::directory_iterator(g_WorkDir))
-      if (e.path() != input && e.path() != out) Fail("the saving wrote outside its folder: " + e.path().string());
+      if (e.path() != input && e.path() != out && e.path() != fullDisk) Fail("the saving wrote outside its folder: " + e.path().string());
   }
   ResetAsOpenDoes();
   std::error_code error;
   fs::remove_all(out, error);
+  fs::remove_all(fullDisk, error);
   return 0;
 }
 
