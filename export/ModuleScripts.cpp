@@ -131,6 +131,7 @@ void CSavingWriter::SaveProgrammability() {
 void CSavingWriter::ModuleStep(const _SYSOBJECTS& object, int kind, bool wholeDatabase) {
   const ModuleKind& info = KindInfo(kind);
   m_progress.CountedStep(!(kind == 0 && wholeDatabase));
+  ++m_objectsMatched;
   const int failuresBefore = SaveFailureEvents();
   CString fileName = m_fileNames.Claim(kModuleScriptNames + kind, object.m_objectId, ModuleFileNameForm(ShownObjectName(object)),
                                        {CString(".sql")})[0];

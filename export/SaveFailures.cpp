@@ -1,9 +1,11 @@
 #include "export/SaveFailures.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "export/SaveNotes.h"
 #include "reader/ColumnLayout.h"
+#include "reader/FileDamage.h"
 
 static std::vector<CString> s_failed;
 static int s_failureEvents = 0;
@@ -29,6 +31,16 @@ const std::vector<CString>& SaveFailedFiles() { return s_failed; }
 
 void NoteShortfall(SaveShortfall kind, int count) { s_shortfalls[static_cast<int>(kind)] += count; }
 int ShortfallCount(SaveShortfall kind) { return s_shortfalls[static_cast<int>(kind)]; }
+
+void NoteDataFileDamage() {
+  const DataFileDamage& d = g_DataFileDamage;
+  // A file cut short also ends inside a page as a rule: the pages short tell it whole.
+  if (d.pagesShort > 0)
+    NoteShortfall(SaveShortfall::kDataFilePagesShort, d.pagesShort > INT32_MAX ? INT32_MAX : static_cast<int>(d.pagesShort));
+  else if (d.partPage)
+    NoteShortfall(SaveShortfall::kDataFilePartPage);
+  if (d.catalogueNotFound || d.catalogueCut) NoteShortfall(SaveShortfall::kCatalogueNotRead);
+}
 
 bool SavingLostNothing() {
   if (!s_failed.empty() || ChangedNameCount() > 0 || NamesOutsideCodePageCount() > 0 || StatementsLeftOutCount() > 0)
@@ -57,6 +69,9 @@ CString SavingOutcomeMessage() {
        "rows, keys, module texts and check constraints are not saved from SQL Server 2000 files"},
       {ShortfallCount(SaveShortfall::kClrColumnsAsVarbinary),
        "%d column(s) of the database's own CLR types were created as varbinary(max)"},
+      {ShortfallCount(SaveShortfall::kDataFilePagesShort), "the data file ends %d page(s) short"},
+      {ShortfallCount(SaveShortfall::kDataFilePartPage), "the data file's length is not a whole number of pages"},
+      {ShortfallCount(SaveShortfall::kCatalogueNotRead), "the data file's catalogue could not be found or read whole"},
       {ChangedNameCount(), "%d name(s) were written with '_' for their control characters"},
       {NamesOutsideCodePageCount(), "%d name(s) were written with '?' for characters the code page lacks"},
       {StatementsLeftOutCount(), "%d statement(s) were left out as comments"},

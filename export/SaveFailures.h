@@ -25,9 +25,14 @@ enum class SaveShortfall {
   kNotSavedFrom2000,     // a saving of a 2000 file, whose rows, keys, module texts and checks are not read
                          // (not counted as the shortfalls above, which tell what damage lost)
   kClrColumnsAsVarbinary,  // columns of a CLR type the database defined itself, created as varbinary(max)
+  kDataFilePagesShort,   // pages the data file's header records past its end (the count is the pages)
+  kDataFilePartPage,     // the data file's length is not a whole number of pages (counted once)
+  kCatalogueNotRead,     // the catalogue could not be found, or not read whole (counted once)
   kKindCount             // the number of kinds; keep last
 };
 void NoteShortfall(SaveShortfall kind, int count = 1);
+// The data file's own damage, as the analysis found it (FileDamage.h): noted at the start of every saving.
+void NoteDataFileDamage();
 int ShortfallCount(SaveShortfall kind);
 
 // True when no file failed and nothing fell short: the saving is then told as a success.

@@ -12,6 +12,7 @@ SavingOutcome CSavingWriter::RunSaving(ISavingControl* control) {
   ScopedSavingControl scope(control);
   // Told once, in place of the tables, module texts and checks that a 2000 file never gives.
   if (g_Is2000) NoteShortfall(SaveShortfall::kNotSavedFrom2000);
+  NoteDataFileDamage();  // what the file itself lost, whatever the writers save from it
   try {
     WriteBatchFiles();
     SaveTables();

@@ -60,6 +60,9 @@ class CSavingWriter {
   // Tables and modules whose scripts and batch lines were all written (a counted step that lost a
   // write is not among them).
   int ObjectsWritten() const { return m_objectsWritten; }
+  // Tables and modules the saving took up, written or not: 0 for a checked saving whose captions name
+  // nothing in the catalogue.
+  int ObjectsMatched() const { return m_objectsMatched; }
 
  private:
   void ConstraintStep(const struct _SYSOBJECTS& object);
@@ -71,6 +74,7 @@ class CSavingWriter {
   int64_t m_insertsWritten = 0;
   int m_insertsInBatch = 0;  // Inserts of the data script since its last GO line
   int m_objectsWritten = 0;
+  int m_objectsMatched = 0;
   class CBufferedScript* m_dataScript = nullptr;  // the data script of the table being written
 };
 

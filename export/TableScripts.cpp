@@ -44,6 +44,7 @@ void CSavingWriter::SaveTables() {
 void CSavingWriter::TableSteps(const _SYSOBJECTS& table) {
   m_progress.SetLabel(kLabelObjectName, table.m_name);
   m_progress.CountedStep();
+  ++m_objectsMatched;
   const int failuresBefore = SaveFailureEvents();
   // A table outside dbo is named schema.name here too, so that it never takes a dbo table's file names.
   std::vector<CString> names = m_fileNames.Claim(kTableScriptNames, table.m_objectId, TableFileNameForm(ShownObjectName(table)),
@@ -54,31 +55,39 @@ void CSavingWriter::TableSteps(const _SYSOBJECTS& table) {
   CString dataPath = JoinPath(g_TablesDataFolder, dataName);
 
   SavingSafePoint();
-  if (!CreateScriptWithLine(createPath, DatabaseLine())) return;
+  bool begun = CreateScriptWithLine(createPath, DatabaseLine());
   SavingSafePoint();
-  if (!CreateScriptWithLine(dataPath, DatabaseLine())) return;
   // The Inserts write datetime values month first; without this line a login of a day-first language
   // would refuse the days above 12 and swap day and month below.
-  if (!AppendScriptLine(dataPath, CString("Set DateFormat mdy"))) return;
-  int32_t tableId = static_cast<int32_t>(table.m_objectId);
-  WriteCreateTableScript(createPath, tableId, table.m_name);
-  m_progress.SetBar(kBarCurrent, 0);
-
+  begun = begun && CreateScriptWithLine(dataPath, DatabaseLine()) &&
+          AppendScriptLine(dataPath, CString("Set DateFormat mdy"));
   const int64_t insertsBefore = m_insertsWritten;
-  for (const _SYSINDEXES& entry : g_TableIndexes)
-    if (entry.m_objectId == table.m_objectId) {
-      if (entry.m_rowCount != 0) {
-        g_RowsExpected = entry.m_rowCount;
-        g_RowsWritten = 0;
-        SaveTableData(dataPath, tableId, table.m_name);
+  if (begun) {
+    int32_t tableId = static_cast<int32_t>(table.m_objectId);
+    WriteCreateTableScript(createPath, tableId, table.m_name);
+    m_progress.SetBar(kBarCurrent, 0);
+    for (const _SYSINDEXES& entry : g_TableIndexes)
+      if (entry.m_objectId == table.m_objectId) {
+        if (entry.m_rowCount != 0) {
+          g_RowsExpected = entry.m_rowCount;
+          g_RowsWritten = 0;
+          SaveTableData(dataPath, tableId, table.m_name);
+        }
+        break;
       }
-      break;
-    }
+  } else {
+    // Neither script gets its statements: a create script holding only its first line, or a data
+    // script never made, is lost as much as the one whose write failed.
+    NoteSaveFailure(createPath);
+    NoteSaveFailure(dataPath);
+  }
   // Rows the user was shown but the script does not hold (damaged or missing pages); a 2000 file's rows
   // are never saved, which the end message tells once.
   if (!g_Is2000 && m_insertsWritten - insertsBefore < TreeRowCount(table.m_objectId))
     NoteShortfall(SaveShortfall::kTablesShort);
 
+  // The batch lines are written in any case: Import.bat runs what was saved, and the lost scripts are
+  // listed.
   AppendBatchLine(g_SqlCmdPrefix + "\"" + createName + "\"", CString("Tables_Create.bat"));
   AppendBatchLine(g_SqlCmdPrefix + "\"" + dataName + "\"", CString("Tables_Data.bat"));
   if (SaveFailureEvents() == failuresBefore) ++m_objectsWritten;

@@ -13,6 +13,16 @@ class CFileException {
   long m_lOsError;  // errno on POSIX, GetLastError() on Windows
 };
 
+// Why the data file could not be opened, from the system's error.
+struct FileOpenError {
+  enum Kind { kNone, kMissing, kFolder, kNoPermission, kHeldByAnother, kNotAFile, kOther };
+  Kind kind = kNone;
+  long osError = 0;  // errno on POSIX, GetLastError() on Windows; 0 where the file opened but was refused
+};
+// The reason as a clause: "it does not exist", "it is a folder", "permission to read it is denied",
+// "another program holds it", "it is a device or a pipe, not a file", "system error N".
+CString FileOpenErrorReason(const FileOpenError& error);
+
 class CFile64 {
  public:
   CFile64() = default;
@@ -21,8 +31,9 @@ class CFile64 {
   CFile64& operator=(const CFile64&) = delete;
 
   // Opens an existing regular file for reading with no sharing, without waiting on a FIFO or device. False
-  // on any failure and for what is not a regular file; the object is then unchanged.
-  bool Open(const CString& path);
+  // on any failure and for what is not a regular file; the object is then unchanged and error (when
+  // given) says why.
+  bool Open(const CString& path, FileOpenError* error = nullptr);
   // Closes the file if open; the object is reset in any case. Raises when closing the handle failed.
   void Close();
   bool IsOpen() const;

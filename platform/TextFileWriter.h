@@ -34,6 +34,14 @@ bool AppendToFile(const CString& path, const std::string& bytes, bool create);
 // adds the owner's write permission. Nothing happens to a missing file.
 void MakeFileWritable(const CString& path);
 
+// A disk of limited room for the output, for the tests and the fuzz harness, which cannot fill a real
+// disk: from now on every write through this layer takes from `bytes`; a write that finds less room
+// writes what fits and fails, as on a full disk (files are still created). A negative value, the
+// default, lifts the limit.
+void SetOutputRoomForTesting(int64_t bytes);
+// How many of `wanted` bytes the next write may take (all of them without a limit); takes them.
+size_t TakeOutputRoom(size_t wanted);
+
 // An existing file held open for appending, with no sharing, while a writer adds to it piece by piece
 // (the data script of a table). Closed by Close or the destructor.
 class CAppendFile {

@@ -11,6 +11,7 @@
 #include "reader/Bytes.h"
 #include "reader/CatalogueScan.h"
 #include "reader/ColumnLayout.h"
+#include "reader/FileDamage.h"
 #include "reader/ListLookup.h"
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
@@ -158,6 +159,7 @@ void CMdf_Repair::AnalyseDatabase() {
     EmptyPageLists();
     EmptyScanWorkLists();
   }
+  AssessDataFileDamage(failed);
 
   host.StopProgressTimer();
   PauseAtSafePoints(1000);  // Stop and Exit answer here as at any other moment
@@ -170,6 +172,7 @@ void CMdf_Repair::AnalyseDatabase() {
   g_AnalysisRunning = 0;
   CString told;
   if (failed) told = CString::Format(kAnalysisFileErrorText, osError);
+  else if (g_DataFileDamage.Any()) told = DataFileDamageMessage();
   if (const int withoutLayout = TablesReadWithoutStoredLayout()) {
     if (!told.IsEmpty()) told += u' ';
     told += CString::Format(kReadWithoutLayoutClause, withoutLayout) + u'.';

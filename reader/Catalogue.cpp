@@ -1,5 +1,6 @@
 #include "reader/Catalogue.h"
 
+#include "reader/FileDamage.h"
 #include "reader/ScannedDataPages.h"
 
 CList<_SYSOBJECTS> g_AllObjects;
@@ -40,6 +41,7 @@ void ClearCatalogueLists() {
   g_Procedures.RemoveAll();
   g_Schemas.RemoveAll();
   ClearScannedDataPages();  // they belong to the tables of the catalogue
+  g_DataFileDamage = DataFileDamage();  // what the analysis of this catalogue found wrong with its file
 }
 
 void ClearReaderWorkLists() {

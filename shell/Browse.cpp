@@ -45,6 +45,15 @@ CString UpperCased(const CString& text) {
   return FromW(buffer.data());
 }
 
+// What Start says when the chosen file cannot be opened, by the system's reason.
+CString OpenRefusalText(const FileOpenError& error) {
+  switch (error.kind) {
+    case FileOpenError::kHeldByAnother: return CString("The selected file is already being used by another process.");
+    case FileOpenError::kMissing: return CString("No such file exists.");
+    default: return CString("The selected file cannot be opened: ") + FileOpenErrorReason(error) + ".";
+  }
+}
+
 int BrowseMessage(HWND owner, const wchar_t* text, UINT type) {
   return ::MessageBoxW(owner, text, g_WindowTitle, type);
 }
@@ -111,9 +120,9 @@ void CBrowse::OnBnClickedStart() {
   // that same file, which this process holds without sharing, is closed first to be opened again.
   if (g_MdfFile.IsOpen() && g_MdfFile.GetFileName() == g_MdfPath) CloseOpenFile();
   CFile64 chosen;
-  if (!chosen.Open(g_MdfPath)) {
-    BrowseMessage(m_hWnd, L"The selected file is already being used by another process.",
-                  MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+  FileOpenError error;
+  if (!chosen.Open(g_MdfPath, &error)) {
+    BrowseMessage(m_hWnd, W(OpenRefusalText(error)), MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
     m_startButton.EnableWindow(FALSE);
     m_pathLabel.SetWindowText(L"");
     return;

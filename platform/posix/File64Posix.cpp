@@ -14,21 +14,36 @@ CFile64::~CFile64() {
   m_closeOnDelete = false;
 }
 
-bool CFile64::Open(const CString& path) {
+namespace {
+FileOpenError::Kind KindOfErrno(int error) {
+  switch (error) {
+    case ENOENT: case ENOTDIR: return FileOpenError::kMissing;
+    case EACCES: case EPERM: return FileOpenError::kNoPermission;
+    case EISDIR: return FileOpenError::kFolder;
+    case EWOULDBLOCK: return FileOpenError::kHeldByAnother;
+    default: return FileOpenError::kOther;
+  }
+}
+
+bool Refuse(int fd, FileOpenError* error, FileOpenError::Kind kind, int osError) {
+  if (fd >= 0) ::close(fd);
+  if (error) *error = FileOpenError{kind, osError};
+  return false;
+}
+}  // namespace
+
+bool CFile64::Open(const CString& path, FileOpenError* error) {
   // Non-blocking, so that a FIFO without a writer does not hold the open; only a regular file is taken
   // (a FIFO, device or folder has no pages to read).
   int fd = ::open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) return Refuse(fd, error, KindOfErrno(errno), errno);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
-    ::close(fd);
-    return false;
-  }
+  if (::fstat(fd, &st) != 0) return Refuse(fd, error, KindOfErrno(errno), errno);
+  if (S_ISDIR(st.st_mode)) return Refuse(fd, error, FileOpenError::kFolder, 0);
+  if (!S_ISREG(st.st_mode)) return Refuse(fd, error, FileOpenError::kNotAFile, 0);
+  if (::fcntl(fd, F_SETFL, O_RDONLY) != 0) return Refuse(fd, error, KindOfErrno(errno), errno);
   // No sharing: a second open of the same file by any process that also locks it fails.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return false;
-  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return Refuse(fd, error, KindOfErrno(errno), errno);
   m_hFile = fd;
   m_closeOnDelete = true;
   m_fileName = path;

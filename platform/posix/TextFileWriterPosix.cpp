@@ -8,12 +8,17 @@
 namespace {
 bool WriteAll(int fd, const char* data, size_t size, size_t* written = nullptr) {
   size_t done = 0;
-  bool ok = true;
-  while (ok && done < size) {
+  const size_t room = TakeOutputRoom(size);
+  bool ok = room == size;
+  size = room;
+  while (done < size) {
     ssize_t n = ::write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
   }
   if (written) *written = done;
   return ok;

@@ -12,15 +12,43 @@ CFile64::~CFile64() {
   m_closeOnDelete = false;
 }
 
-bool CFile64::Open(const CString& path) {
+namespace {
+bool IsFolder(const CString& path) {
+  DWORD attributes = ::GetFileAttributesW(reinterpret_cast<LPCWSTR>(path.c_str()));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+FileOpenError::Kind KindOfError(DWORD error, const CString& path) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_BAD_NETPATH: case ERROR_INVALID_DRIVE:
+      return FileOpenError::kMissing;
+    case ERROR_ACCESS_DENIED:
+      // A folder opened as a file is refused with the same error as a file one may not read.
+      return IsFolder(path) ? FileOpenError::kFolder : FileOpenError::kNoPermission;
+    case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION:
+      return FileOpenError::kHeldByAnother;
+    default:
+      return FileOpenError::kOther;
+  }
+}
+
+bool Refuse(HANDLE h, FileOpenError* error, FileOpenError::Kind kind, DWORD osError) {
+  if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+  if (error) *error = FileOpenError{kind, static_cast<long>(osError)};
+  return false;
+}
+}  // namespace
+
+bool CFile64::Open(const CString& path, FileOpenError* error) {
   HANDLE h = ::CreateFileW(reinterpret_cast<LPCWSTR>(path.c_str()), GENERIC_READ, 0 /* no sharing */,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  // Only a file on a disk is taken: a pipe or a device (CON, NUL, COM1) has no pages to read.
-  if (::GetFileType(h) != FILE_TYPE_DISK) {
-    ::CloseHandle(h);
-    return false;
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD code = ::GetLastError();
+    return Refuse(h, error, KindOfError(code, path), code);
   }
+  // Only a file on a disk is taken: a pipe or a device (CON, NUL, COM1) has no pages to read.
+  if (::GetFileType(h) != FILE_TYPE_DISK) return Refuse(h, error, FileOpenError::kNotAFile, 0);
+  if (IsFolder(path)) return Refuse(h, error, FileOpenError::kFolder, 0);
   m_hFile = reinterpret_cast<intptr_t>(h);
   m_closeOnDelete = true;
   m_fileName = path;

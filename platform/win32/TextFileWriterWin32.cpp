@@ -6,14 +6,16 @@ namespace {
 LPCWSTR Wide(const CString& path) { return reinterpret_cast<LPCWSTR>(path.c_str()); }
 
 bool WriteAll(HANDLE h, const char* data, size_t size, size_t* doneOut = nullptr) {
+  const size_t room = TakeOutputRoom(size);
   bool ok = true;
   size_t done = 0;
-  while (ok && done < size) {
-    DWORD chunk = static_cast<DWORD>(size - done > 0x40000000 ? 0x40000000 : size - done);
+  while (ok && done < room) {
+    DWORD chunk = static_cast<DWORD>(room - done > 0x40000000 ? 0x40000000 : room - done);
     DWORD written = 0;
     ok = ::WriteFile(h, data + done, chunk, &written, nullptr) && written == chunk;
     done += written;
   }
+  if (room < size) ok = false;  // the rest found no room
   if (doneOut) *doneOut = done;
   return ok;
 }

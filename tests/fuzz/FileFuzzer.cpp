@@ -1,13 +1,21 @@
 // A whole data file taken the road a user takes: the analysis, the definition preview of every key,
 // index, constraint and module of the tree, every table's records into a grid, and a whole-database
-// saving into a folder of this process. The input is the file's bytes; the mutator changes them a page
-// at a time (so pages keep their places), now and then cuts the file short.
+// saving into a folder of this process, removed when the process ends. The input is the file's bytes;
+// the mutator changes them a page at a time (so pages keep their places), now and then cuts the file
+// short. For one input in four the saving is made again onto a disk that fills up (the file layer's
+// limited room): every file it did not write as the first saving did must be listed as lost, and a lost
+// file never told as a success.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
+#include <set>
+#include <signal.h>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -80,7 +88,20 @@ void ShowEveryTable(const ObjectTreeNode& node) {
   for (const ObjectTreeNode& child : node.children) ShowEveryTable(child);
 }
 
-void SaveWholeDatabase(const fs::path& out) {
+// The room of the output disk for this input's saving: a full disk now and then, anywhere from before
+// the first file to the last table; -1 (no limit) for three inputs in four. Taken from the input's bytes,
+// so that a finding replays the same.
+int64_t OutputRoomFor(const uint8_t* data, size_t size) {
+  uint64_t h = 1469598103934665603ull ^ size;
+  for (size_t i = 0; i < size; i += size / 64 + 1) h = (h ^ data[i]) * 1099511628211ull;
+  if (h % 4 != 0) return -1;
+  h /= 4;
+  return static_cast<int64_t>(h % 2 ? (h / 2) % 8192 : (h / 2) % 400000);
+}
+
+// One whole-database saving into out, onto a disk of `room` bytes (-1: no limit); the files it listed as
+// not written completely, relative to out.
+std::set<std::string> SaveWholeDatabase(const fs::path& out, int64_t room) {
   fs::create_directory(out);
   g_SavePath = CString::FromUtf8(out.generic_u8string()) + kPathSeparator;
   g_SaveAll = 1;
@@ -88,11 +109,67 @@ void SaveWholeDatabase(const fs::path& out) {
   g_ObjectsDone = g_ObjectsTotal = 0;
   ResetSaveFailures();
   StartSaving();
+  SetOutputRoomForTesting(room);
   CSavingWriter writer(NullProgressSink());
-  if (writer.RunSaving(nullptr) != SavingOutcome::kFinished) Fail("a saving without a control ended early");
+  const SavingOutcome outcome = writer.RunSaving(nullptr);
+  SetOutputRoomForTesting(-1);
+  if (outcome != SavingOutcome::kFinished) Fail("a saving without a control ended early");
   // A lost file is never told as a success (other shortfalls may also withhold it).
   if (SaveFailureCount() > 0 && SavingOutcomeMessage() == CString("Saving Completed Successfully."))
     Fail("a saving that lost files is told as a success");
+  std::set<std::string> listed;
+  for (const CString& f : SaveFailedFiles())
+    listed.insert(fs::u8path(f.ToUtf8()).lexically_relative(out).generic_u8string());
+  return listed;
+}
+
+// Every file of a folder by its '/'-separated relative path, with its bytes.
+std::map<std::string, std::string> FilesOf(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file()) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    files[fs::relative(it->path(), dir).generic_u8string()].assign(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// The same saving again onto a disk that fills up: each file the saving with room wrote is either
+// written the same or listed as not written completely.
+void SaveOntoAFullDisk(const fs::path& withRoom, const std::set<std::string>& listedWithRoom, const fs::path& out,
+                       int64_t room) {
+  const std::set<std::string> listed = SaveWholeDatabase(out, room);
+  const std::map<std::string, std::string> cut = FilesOf(out);
+  for (const auto& [name, bytes] : FilesOf(withRoom)) {
+    if (listedWithRoom.count(name) || listed.count(name)) continue;
+    auto found = cut.find(name);
+    if (found == cut.end() || found->second != bytes) Fail("a file the full disk cut short is not listed: " + name);
+  }
+}
+
+const char kWorkDirPrefix[] = "tovanel-fuzz-file-";
+
+// The work folder goes with the process that made it; one left by a process that ended without its
+// exit handlers (a crash, a timeout) is removed by the next process that starts in the same place.
+void RemoveWorkDir() {
+  std::error_code error;
+  if (!g_WorkDir.empty()) fs::remove_all(g_WorkDir, error);
+}
+
+void RemoveWorkDirsOfEndedProcesses(const fs::path& base) {
+  std::error_code error;
+  for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, sizeof kWorkDirPrefix - 1, kWorkDirPrefix) != 0) continue;
+    const std::string digits = name.substr(sizeof kWorkDirPrefix - 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (::kill(pid, 0) != 0 && errno == ESRCH) {
+      std::error_code ignored;
+      fs::remove_all(it->path(), ignored);
+    }
+  }
 }
 
 // Pages worth most of the changes: those holding records, chains or allocation maps.
@@ -110,15 +187,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetPacing(false);
   std::error_code error;
   fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-  g_WorkDir = base / ("tovanel-fuzz-file-" + std::to_string(getpid()));
+  RemoveWorkDirsOfEndedProcesses(base);
+  g_WorkDir = base / (kWorkDirPrefix + std::to_string(getpid()));
   fs::remove_all(g_WorkDir, error);
   fs::create_directories(g_WorkDir);
+  std::atexit(RemoveWorkDir);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path input = g_WorkDir / "input.mdf";
   const fs::path out = g_WorkDir / "out";
+  const fs::path fullDisk = g_WorkDir / "full-disk";
   ResetAsOpenDoes();
   {
     std::ofstream file(input, std::ios::binary | std::ios::trunc);
@@ -135,13 +215,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ObjectTreeNode tree = BuildObjectTree(CString::FromUtf8(input.string()));
     PreviewEveryItem(tree, nullptr, 0);
     ShowEveryTable(tree);
-    SaveWholeDatabase(out);
+    const std::set<std::string> listed = SaveWholeDatabase(out, -1);
+    const int64_t room = OutputRoomFor(data, size);
+    if (room >= 0) SaveOntoAFullDisk(out, listed, fullDisk, room);
     for (const auto& e : fs::directory_iterator(g_WorkDir))
-      if (e.path() != input && e.path() != out) Fail("the saving wrote outside its folder: " + e.path().string());
+      if (e.path() != input && e.path() != out && e.path() != fullDisk) Fail("the saving wrote outside its folder: " + e.path().string());
   }
   ResetAsOpenDoes();
   std::error_code error;
   fs::remove_all(out, error);
+  fs::remove_all(fullDisk, error);
   return 0;
 }
 

@@ -24,6 +24,16 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" "$@"
 status=$?
 [ $keep -eq 1 ] || rm -rf "$corpus"
+# The file harness's work folders of processes that ended without their exit handlers (a crash, a
+# timeout, a fork child stopped at the end) go too.
+for work in /dev/shm/tovanel-fuzz-file-* "${TMPDIR:-/tmp}"/tovanel-fuzz-file-*; do
+  [ -d "$work" ] || continue
+  pid=${work##*-}
+  case $pid in ''|*[!0-9]*) continue ;; esac
+  kill -0 "$pid" 2>/dev/null && continue                          # still running
+  kill -0 "$pid" 2>&1 | grep -q 'not permitted' && continue       # another user's running process
+  rm -rf "$work"
+done
 rm -rf "$seeds"
 if [ $status -ne 0 ]; then echo "fuzz $harness: finding (exit $status), see $findings"; exit 1; fi
 echo "fuzz $harness: no finding"

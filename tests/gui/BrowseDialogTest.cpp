@@ -1,6 +1,6 @@
 // The open-database dialog on a user-interface thread of its own, with the file chooser replaced so
 // that Select picks a given path: what Select shows and remembers, Start's exclusive open and its
-// refusal of a file in use, Cancel.
+// refusals, each with its reason (a file in use, a missing file, a folder), Cancel.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -225,6 +225,32 @@ TEST_F(BrowseDialog, AFileInUseIsRefusedAndStartWaitsForAnotherChoice) {
   EXPECT_EQ(g_AnalysisRunning, 1) << "set by Start; the caller clears it after Cancel";
   EXPECT_FALSE(g_MdfFile.IsOpen());
   ::CloseHandle(holder);
+}
+
+// A chosen path that is no file that may be opened is refused with the system's reason; the dialog stays.
+TEST_F(BrowseDialog, StartTellsWhyAPathCannotBeOpened) {
+  const struct {
+    std::wstring path, message;
+  } cases[] = {
+      {m_folder + L"\\gone.mdf", L"No such file exists."},
+      {m_folder, L"The selected file cannot be opened: it is a folder."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+    g_choice = c.path;
+    Open();
+    Click(IDC_SELECT_FILE);
+    ::PostMessageW(m_dialogWnd, WM_COMMAND, MAKEWPARAM(IDC_START, BN_CLICKED), reinterpret_cast<LPARAM>(Item(IDC_START)));
+    HWND box = WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(Text(::GetDlgItem(box, 0xFFFF)), c.message);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(box); }));
+    ::SendMessageW(m_dialogWnd, WM_NULL, 0, 0);
+    EXPECT_TRUE(::IsWindow(m_dialogWnd));
+    EXPECT_FALSE(g_MdfFile.IsOpen());
+    Cancel();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ class MessageBoxAnswerer {
     ::CloseHandle(m_thread);
   }
   int Count() const { return m_count; }
+  std::wstring LastText() const { return m_lastText; }
 
  private:
   static DWORD WINAPI Run(void* self) {
@@ -56,7 +58,12 @@ class MessageBoxAnswerer {
     HWND last = nullptr;
     while (!me->m_stop) {
       if (HWND box = ::FindWindowW(L"#32770", nullptr)) {
-        if (box != last) me->m_count++;
+        if (box != last) {
+          me->m_count++;
+          wchar_t text[1024] = {};
+          ::GetWindowTextW(::GetDlgItem(box, 0xFFFF), text, 1024);
+          me->m_lastText = text;
+        }
         last = box;
         ::PostMessageW(box, WM_COMMAND, IDOK, 0);
       }
@@ -66,6 +73,7 @@ class MessageBoxAnswerer {
   }
   volatile bool m_stop = false;
   volatile int m_count = 0;
+  std::wstring m_lastText;  // read by the test after the answering thread has ended
   HANDLE m_thread;
 };
 
@@ -99,11 +107,12 @@ class LeftViewTest : public ::testing::Test {
 
   // The start-up analysis of fixture: the file opened as the start-up dialog leaves it, then timer 1
   // sees the dialog's OK and the tree view's worker analyses and fills. Message boxes are answered.
-  void StartupAnalysis(const std::string& fixture) {
+  void StartupAnalysis(const std::string& fixture) { StartupAnalysisOf(MdfPath(fixture)); }
+  void StartupAnalysisOf(const std::string& path) {
     if (g_MdfFile.IsOpen()) g_MdfFile.Close();
     ClearCatalogueLists();
-    ASSERT_TRUE(OpenDataFile(MdfPath(fixture)));
-    g_MdfPath = CString::FromUtf8(MdfPath(fixture));
+    ASSERT_TRUE(OpenDataFile(path));
+    g_MdfPath = CString::FromUtf8(path);
     g_AnalysisRunning = 1;
     g_StartFromDialog = 1;
     bool started = false;
@@ -116,6 +125,7 @@ class LeftViewTest : public ::testing::Test {
     g_StartFromDialog = 0;
     PumpFor(200);
     m_messageBoxes += answerer.Count();
+    m_lastMessage = answerer.LastText();
   }
 
   CTreeCtrl& Tree() { return m_view->GetTreeCtrl(); }
@@ -230,6 +240,7 @@ class LeftViewTest : public ::testing::Test {
   CMainFrame* m_frame = nullptr;
   CLeftView* m_view = nullptr;
   int m_messageBoxes = 0;
+  std::wstring m_lastMessage;  // the text of the last message box StartupAnalysis answered
 };
 
 TEST_F(LeftViewTest, StartupAnalysisFillsTheTreeOfARealFile) {
@@ -290,6 +301,29 @@ TEST_F(LeftViewTest, RefusedFileLeavesTheProductRoot) {
   EXPECT_EQ(Tree().GetCount(), 1u);
   EXPECT_EQ(Caption(Tree().GetRootItem()), "Velrano for Sql Server");
   EXPECT_TRUE(g_TableHandles.IsEmpty());
+}
+
+// A copy of a real file cut inside its catalogue: the analysis ends by telling the damage, and the tree
+// shows what could be read (no table) under the file's path.
+TEST_F(LeftViewTest, ACutFileIsToldAsDamagedWhenTheAnalysisEnds) {
+  const std::string dir = MakeTempDir("cut-file");
+  const std::string path = dir + "\\cut.mdf";
+  {
+    std::string bytes = ReadWholeFile(MdfPath("v655-northwind"));
+    bytes.resize(204803);
+    std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
+  }
+  StartupAnalysisOf(path);
+  EXPECT_EQ(m_messageBoxes, 1);
+  EXPECT_EQ(m_lastMessage,
+            L"The data file is damaged: it ends 391 page(s) short of the length its header records and its "
+            L"catalogue could not be found. Tables, rows and other objects may be missing from what is shown and "
+            L"saved.");
+  HTREEITEM root = Tree().GetRootItem();
+  EXPECT_EQ(Caption(root), g_MdfPath.ToUtf8());
+  EXPECT_EQ(Captions(root), (std::vector<std::string>{"Tables(0)", "Programmability"}));
+  if (g_MdfFile.IsOpen()) g_MdfFile.Close();
+  ::DeleteFileW(reinterpret_cast<LPCWSTR>(CString::FromUtf8(path).c_str()));
 }
 
 TEST_F(LeftViewTest, CheckBoxesCascadeDownAndUpAndMarkBold) {

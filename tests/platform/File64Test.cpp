@@ -21,7 +21,12 @@ namespace {
 
 TEST(File64, OpenFailsForAMissingFileAndLeavesTheObjectClosed) {
   CFile64 file;
-  EXPECT_FALSE(file.Open(CString::FromUtf8(MakeTempDir("missing") + "/nothing.mdf")));
+  FileOpenError error;
+  EXPECT_FALSE(file.Open(CString::FromUtf8(MakeTempDir("missing") + "/nothing.mdf"), &error));
+  EXPECT_EQ(error.kind, FileOpenError::kMissing);
+  EXPECT_EQ(FileOpenErrorReason(error).ToUtf8(), "it does not exist");
+  EXPECT_FALSE(file.Open(CString::FromUtf8(MakeTempDir("missing") + "/no-folder/nothing.mdf"), &error));
+  EXPECT_EQ(error.kind, FileOpenError::kMissing);
   EXPECT_FALSE(file.IsOpen());
   EXPECT_FALSE(file.m_closeOnDelete);
   EXPECT_TRUE(file.GetFileName().IsEmpty());
@@ -33,11 +38,16 @@ TEST(File64, OpenFailsForAMissingFileAndLeavesTheObjectClosed) {
 TEST(File64, OpenRefusesWhatIsNotARegularFileWithoutWaiting) {
   std::string dir = MakeTempDir("not-regular");
   CFile64 file;
-  EXPECT_FALSE(file.Open(CString::FromUtf8(dir)));
+  FileOpenError error;
+  EXPECT_FALSE(file.Open(CString::FromUtf8(dir), &error));
+  EXPECT_EQ(error.kind, FileOpenError::kFolder);
+  EXPECT_EQ(FileOpenErrorReason(error).ToUtf8(), "it is a folder");
 #ifdef _WIN32
-  EXPECT_FALSE(file.Open(CString("NUL")));
+  EXPECT_FALSE(file.Open(CString("NUL"), &error));
+  EXPECT_EQ(error.kind, FileOpenError::kNotAFile);
 #else
-  EXPECT_FALSE(file.Open(CString("/dev/null")));
+  EXPECT_FALSE(file.Open(CString("/dev/null"), &error));
+  EXPECT_EQ(error.kind, FileOpenError::kNotAFile);
   std::string fifo = dir + "/pipe.mdf";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   auto opened = std::async(std::launch::async, [&] { return file.Open(CString::FromUtf8(fifo)); });
@@ -59,12 +69,29 @@ TEST(File64, OpenIsExclusiveUntilClosed) {
   ASSERT_TRUE(first.Open(CString::FromUtf8(path)));
   EXPECT_TRUE(first.m_closeOnDelete);
   EXPECT_EQ(first.GetFileName(), CString::FromUtf8(path));
-  EXPECT_FALSE(second.Open(CString::FromUtf8(path)));
+  FileOpenError error;
+  EXPECT_FALSE(second.Open(CString::FromUtf8(path), &error));
+  EXPECT_EQ(error.kind, FileOpenError::kHeldByAnother);
+  EXPECT_EQ(FileOpenErrorReason(error).ToUtf8(), "another program holds it");
   first.Close();
   EXPECT_FALSE(first.IsOpen());
   EXPECT_TRUE(first.GetFileName().IsEmpty());
   EXPECT_TRUE(second.Open(CString::FromUtf8(path)));
 }
+
+#ifndef _WIN32
+TEST(File64, OpenTellsAFileThatMayNotBeRead) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  SyntheticFile pages(1);
+  std::string path = pages.Write("no-permission");
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  CFile64 file;
+  FileOpenError error;
+  EXPECT_FALSE(file.Open(CString::FromUtf8(path), &error));
+  EXPECT_EQ(error.kind, FileOpenError::kNoPermission);
+  EXPECT_EQ(FileOpenErrorReason(error).ToUtf8(), "permission to read it is denied");
+}
+#endif
 
 TEST(File64, LengthAndShortReadAtTheEnd) {
   SyntheticFile pages(1);

@@ -12,12 +12,20 @@
 namespace {
 
 const char kRefusal[] = "Version of file is not appropriate, Please select right SQL file version";
+const char kBootDamaged[] =
+    "The boot page of the file (page 9) is damaged or missing, so the file's version cannot be read. "
+    "Please select another copy of the file.";
+// A file of nothing but a boot page holds no catalogue: it is read, and told as damaged.
+const char kNoCatalogue[] =
+    "The data file is damaged: its catalogue could not be found. Tables, rows and other objects may be "
+    "missing from what is shown and saved.";
 
-// A file of ten empty pages whose boot page (page 9) holds the given version bytes and name units.
+// A file of ten empty pages whose boot page (page 9, of the boot page's type) holds the given version
+// bytes and name units.
 std::string BootFile(uint8_t low, uint8_t high, const std::u16string& name = u"db") {
   SyntheticFile file(10);
   SyntheticPage& boot = file.Page(9);
-  boot.U8(100, low).U8(101, high).U8(102, 0xEE).U8(103, 0xEE);  // bytes 2 and 3 are not looked at
+  boot.U8(1, 13).U8(100, low).U8(101, high).U8(102, 0xEE).U8(103, 0xEE);  // bytes 2 and 3 are not looked at
   for (size_t i = 0; i < name.size() && i < 128; ++i) boot.U16(148 + 2 * i, name[i]);
   return file.Write("boot");
 }
@@ -45,7 +53,7 @@ TEST(VersionCheck, VersionWordSelectsTheFormatOrRefusesTheFile) {
       EXPECT_FALSE(g_MdfFile.IsOpen()) << "a refused file is closed";
       EXPECT_TRUE(sink.calls.empty()) << "no analysis runs for a refused file";
     } else {
-      EXPECT_TRUE(sink.messages.empty());
+      EXPECT_EQ(sink.messages, std::vector<std::string>{kNoCatalogue});
       EXPECT_TRUE(g_MdfFile.IsOpen());
       EXPECT_EQ(sink.calls, (std::vector<std::string>{"show", "pos 0", "start timer", "stop timer", "pos 100", "hide"}));
       EXPECT_EQ(g_AnalysisDone, 1);
@@ -92,13 +100,13 @@ TEST(VersionCheck, AnalysisEndsWithItsTwoPausesWhenPaced) {
   EXPECT_EQ(g_AnalysisDone, 1);
 }
 
-TEST(VersionCheck, FileTooShortForTheBootPageIsRefused) {
+TEST(VersionCheck, FileTooShortForTheBootPageIsRefusedAsOneWithoutABootPage) {
   SyntheticFile file(5);
   RecordingSink sink;
   ASSERT_TRUE(AnalyseFile(file.Write("short"), sink));
   EXPECT_FALSE(g_Is2000 || g_Is2005 || g_Is2008);
   ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_EQ(sink.messages[0], kRefusal);
+  EXPECT_EQ(sink.messages[0], kBootDamaged);
 }
 
 TEST(VersionCheck, LaterVersionsOfRealFilesAreRefused) {

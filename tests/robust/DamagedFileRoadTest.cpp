@@ -27,6 +27,7 @@
 #include "reader/Bytes.h"
 #include "reader/ColumnLayout.h"
 #include "reader/DefinitionText.h"
+#include "reader/FileDamage.h"
 #include "reader/Page.h"
 #include "tests/reader/CatalogueTestSupport.h"
 #include "tests/support/Fixtures.h"
@@ -222,6 +223,10 @@ void Save(const std::string& dir, const std::vector<CString>& captions) {
   // The final message follows the failures: success only when nothing was lost or written otherwise.
   const bool success = SavingOutcomeMessage() == CString("Saving Completed Successfully.");
   EXPECT_EQ(success, SavingLostNothing()) << SavingOutcomeMessage().ToUtf8();
+  // A data file found damaged as a whole is never saved as a success.
+  if (g_DataFileDamage.Any()) {
+    EXPECT_FALSE(success);
+  }
   EXPECT_EQ(static_cast<size_t>(SaveFailureCount()), SaveFailedFiles().size());
 }
 
@@ -242,12 +247,18 @@ void Phase(const char* what) {
   if (g_Verbose) std::fprintf(stderr, "  %s\n", what);
 }
 
-size_t TakeTheRoad(const std::string& root, const std::string& path, std::mt19937& r) {
+size_t TakeTheRoad(const std::string& root, const std::string& path, std::mt19937& r, bool cutShort) {
   Phase("analysis");
   RecordingSink sink;
   EXPECT_TRUE(AnalyseFile(path, sink));
   EXPECT_EQ(g_AnalysisDone, 1);
   EXPECT_EQ(g_AnalysisRunning, 0);
+  // A file cut after its boot page ends short of the length its header records: told when the
+  // analysis ends (with page 9 gone too the file is refused instead).
+  if (cutShort && (g_Is2000 || g_Is2005 || g_Is2008)) {
+    EXPECT_GT(g_DataFileDamage.pagesShort, 0);
+    EXPECT_FALSE(sink.messages.empty());
+  }
   if (!g_Is2000 && !g_Is2005 && !g_Is2008) {  // refused: nothing further to do
     if (g_Verbose)
       for (const std::string& m : sink.messages) std::fprintf(stderr, "  refused: %s\n", m.c_str());
@@ -334,7 +345,7 @@ TEST(DamagedFileRoad, EveryDamageKindOnEveryAcceptedFixture) {
         const std::string root = MakeTempDir("road");
         const std::string path = root + "/" + name + ".mdf";
         ASSERT_NO_FATAL_FAILURE(WriteFileBytes(path, damaged));
-        TakeTheRoad(root, path, random);
+        TakeTheRoad(root, path, random, d == Damage::kTruncatedAtPage || d == Damage::kTruncatedInsidePage);
         ResetAsOpenDoes();
         std::error_code ignored;
         fs::remove_all(fs::u8path(root), ignored);

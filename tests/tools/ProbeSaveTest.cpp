@@ -1,6 +1,7 @@
 // tovanel-probe save and page where the output or the argument cannot be taken: a file given as the
-// output folder, a folder nothing can be written into, a disk that fills up, a page number whose offset
-// does not fit. The counts must tell what reached the disk.
+// output folder, a folder nothing can be written into, a disk that fills up, captions that name nothing,
+// a page number whose offset does not fit, a data file that cannot be opened. The counts must tell what
+// reached the disk.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,17 +24,18 @@ namespace fs = std::filesystem;
 namespace {
 struct ProbeRun {
   int status = -1;
-  std::string out;
+  std::string out, err;
 };
 
 // Runs the probe through the shell; prefix is shell text put before it (limits, traps).
 ProbeRun RunProbe(const std::string& prefix, const std::string& arguments, const std::string& dir) {
-  std::string out = dir + "/stdout.json";
-  std::string command = prefix + " '" + TOVANEL_PROBE + "' " + arguments + " > '" + out + "' 2>/dev/null";
+  std::string out = dir + "/stdout.json", err = dir + "/stderr.txt";
+  std::string command = prefix + " '" + TOVANEL_PROBE + "' " + arguments + " > '" + out + "' 2>'" + err + "'";
   int raw = std::system(("sh -c \"" + command + "\"").c_str());
   ProbeRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.out = ReadWholeFile(out);
+  run.err = ReadWholeFile(err);
   return run;
 }
 
@@ -107,6 +109,62 @@ TEST(ProbeSave, RowsWrittenCountsOnlyLinesThatAFullDiskDidNotCut) {
   EXPECT_LT(result["objectsSaved"].AsInt(), result["objectsTotal"].AsInt());
   EXPECT_FALSE(result["failedFiles"].items.empty());
   if (mounted) ::umount(out.c_str());
+  fs::remove_all(dir);
+}
+
+TEST(ProbeSave, CaptionsThatNameNothingSaveNothingAndFail) {
+  std::string dir = MakeTempDir("probe-save-nothing");
+  const std::string copy = CopyOf("v655-northwind", dir);
+  ProbeRun run = RunProbe("", "save '" + copy + "' '" + dir + "/out' NoSuchTable 'Nowhere(3)' 'Procedures(7)'", dir);
+  EXPECT_EQ(run.status, 3);
+  JsonValue result = ParseJson(run.out);
+  EXPECT_EQ(result["objectsSaved"].AsInt(), 0);
+  EXPECT_TRUE(result["failedFiles"].items.empty());
+  EXPECT_EQ(result["message"].text, "Nothing was saved: no table or module matched the captions given.");
+  EXPECT_EQ(run.err, "no table or module matched the captions given\n");
+  // One caption that names a table is a saving of that table.
+  run = RunProbe("", "save '" + copy + "' '" + dir + "/out2' NoSuchTable 'Orders(830)'", dir);
+  EXPECT_EQ(run.status, 0);
+  result = ParseJson(run.out);
+  EXPECT_EQ(result["objectsSaved"].AsInt(), 1);
+  EXPECT_EQ(result["message"].text, "Saving Completed Successfully.");
+  fs::remove_all(dir);
+}
+
+// Each reason the data file cannot be opened is told with the path, from the system's error.
+TEST(ProbeOpen, AFileThatCannotBeOpenedIsToldWithItsReason) {
+  std::string dir = MakeTempDir("probe-open");
+  const std::string copy = CopyOf("v655-pubs", dir);
+  ASSERT_EQ(::mkfifo((dir + "/pipe.mdf").c_str(), 0600), 0);
+  CFile64 holder;  // this process holds the copy as the program would
+  ASSERT_TRUE(holder.Open(CString::FromUtf8(copy)));
+  const struct {
+    std::string path, reason;
+  } cases[] = {
+      {dir + "/missing.mdf", "it does not exist"},
+      {dir + "/no-folder/missing.mdf", "it does not exist"},
+      {dir, "it is a folder"},
+      {copy, "another program holds it"},
+      {dir + "/pipe.mdf", "it is a device or a pipe, not a file"},
+  };
+  for (const auto& c : cases)
+    for (const char* command : {"catalog", "save", "page", "rows"}) {
+      SCOPED_TRACE(std::string(command) + " " + c.path);
+      std::string arguments = std::string(command) + " '" + c.path + "'";
+      if (std::string(command) == "save") arguments += " '" + dir + "/out'";
+      if (std::string(command) == "page") arguments += " 9";
+      if (std::string(command) == "rows") arguments += " authors";
+      ProbeRun run = RunProbe("", arguments, dir);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "cannot open " + c.path + ": " + c.reason + "\n");
+    }
+  holder.Close();
+  if (::geteuid() != 0) {  // the superuser reads every file
+    fs::permissions(copy, fs::perms::none);
+    ProbeRun run = RunProbe("", "catalog '" + copy + "'", dir);
+    EXPECT_EQ(run.err, "cannot open " + copy + ": permission to read it is denied\n");
+    fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
+  }
   fs::remove_all(dir);
 }
 

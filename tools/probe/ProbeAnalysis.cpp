@@ -14,8 +14,9 @@ class MessageRecorder : public IProgressSink {
 }  // namespace
 
 bool OpenProbeFile(const std::string& path) {
-  if (g_MdfFile.Open(CString::FromUtf8(path))) return true;
-  std::fprintf(stderr, "cannot open %s\n", path.c_str());
+  FileOpenError error;
+  if (g_MdfFile.Open(CString::FromUtf8(path), &error)) return true;
+  std::fprintf(stderr, "cannot open %s: %s\n", path.c_str(), FileOpenErrorReason(error).ToUtf8().c_str());
   return false;
 }
 

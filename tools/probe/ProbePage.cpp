@@ -9,6 +9,7 @@
 #include "reader/MdfRepair.h"
 #include "reader/Page.h"
 #include "tools/probe/Json.h"
+#include "tools/probe/ProbeAnalysis.h"
 #include "tools/probe/ProbeCommands.h"
 
 int ProbePage(const ProbeArgs& args) {
@@ -16,10 +17,7 @@ int ProbePage(const ProbeArgs& args) {
     std::fprintf(stderr, "usage: tovanel-probe page FILE N\n");
     return 1;
   }
-  if (!g_MdfFile.Open(CString::FromUtf8(args[0]))) {
-    std::fprintf(stderr, "cannot open %s\n", args[0].c_str());
-    return 1;
-  }
+  if (!OpenProbeFile(args[0])) return 1;
   char* end = nullptr;
   errno = 0;
   long long page = std::strtoll(args[1].c_str(), &end, 10);

@@ -4,7 +4,8 @@
 // ("Orders(830)", "CustOrderHist", "Procedures(7)"). Prints the counts as JSON (objectsSaved: the
 // tables and modules whose files were all written; rowsWritten: the Insert lines written whole);
 // exits 0 when every file was written completely, 4 when some could not be (listed under
-// "failedFiles"), 2 for a refused file.
+// "failedFiles"), 3 when captions were given and none named a table or module (nothing was saved),
+// 2 for a refused file.
 #include <cstdio>
 
 #include "export/OutputLayout.h"
@@ -57,7 +58,15 @@ int ProbeSave(const ProbeArgs& args) {
       .Key("rowsWritten").Value(writer.InsertsWritten())
       .Key("failedFiles").BeginArray();
   for (const CString& f : SaveFailedFiles()) json.Value(f);
-  json.EndArray().Key("message").Value(SavingOutcomeMessage()).EndObject();
+  // Captions that name nothing leave only the fixed files: no saving of the objects asked for.
+  const bool nothingMatched = g_SaveAll != 1 && writer.ObjectsMatched() == 0;
+  const CString outcome = nothingMatched ? CString("Nothing was saved: no table or module matched the captions given.")
+                                         : SavingOutcomeMessage();
+  json.EndArray().Key("message").Value(outcome).EndObject();
   std::printf("%s\n", json.str().c_str());
+  if (nothingMatched) {
+    std::fprintf(stderr, "no table or module matched the captions given\n");
+    return 3;
+  }
   return SaveFailureCount() == 0 ? 0 : 4;
 }
