@@ -96,13 +96,6 @@ int64_t ColumnRecordOffset(const std::string& path, int64_t tableId, const std::
   return -1;
 }
 
-int64_t SaveWholeDatabase(const std::string& dir) {
-  StartWholeDatabaseSaving(dir);
-  CSavingWriter writer(NullProgressSink());
-  EXPECT_EQ(writer.RunSaving(nullptr), SavingOutcome::kFinished);
-  return writer.InsertsWritten();
-}
-
 // The Insert lines of a table's data script, one a row (without its Use, Set and GO lines).
 std::vector<std::string> InsertLines(const std::string& dir, const std::string& table) {
   std::vector<std::string> inserts;

@@ -7,6 +7,7 @@
 #include "export/SaveFailures.h"
 #include "export/SaveProgress.h"
 #include "export/SaveSelection.h"
+#include "export/SavingWriter.h"
 #include "platform/TextFileWriter.h"
 #include "reader/MdfRepair.h"
 #include "tests/support/Fixtures.h"
@@ -32,6 +33,14 @@ void StartWholeDatabaseSaving(const std::string& dir) {
   g_ObjectsDone = g_ObjectsTotal = 0;
   ResetSaveFailures();
   StartSaving();
+}
+
+int64_t SaveWholeDatabase(const std::string& dir) {
+  std::filesystem::create_directories(std::filesystem::u8path(dir));
+  StartWholeDatabaseSaving(dir);
+  CSavingWriter writer(NullProgressSink());
+  EXPECT_EQ(writer.RunSaving(nullptr), SavingOutcome::kFinished);
+  return writer.InsertsWritten();
 }
 
 std::vector<std::string> SplitCrLf(const std::string& text) {

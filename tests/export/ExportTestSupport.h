@@ -61,3 +61,6 @@ std::vector<std::string> SplitCrLf(const std::string& text);
 // The state a whole-database saving of the analysed file into folder dir starts from: the path,
 // everything saved, no checked captions, zero counters and failures; then StartSaving().
 void StartWholeDatabaseSaving(const std::string& dir);
+// A whole-database saving of the analysed file into dir (made if missing), run to its end; the Inserts
+// written.
+int64_t SaveWholeDatabase(const std::string& dir);

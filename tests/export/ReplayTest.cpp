@@ -29,14 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// A whole-database saving of the analysed file into dir; the Inserts written.
-int64_t SaveWholeDatabase(const std::string& dir) {
-  StartWholeDatabaseSaving(dir);
-  CSavingWriter writer(NullProgressSink());
-  EXPECT_EQ(writer.RunSaving(nullptr), SavingOutcome::kFinished);
-  return writer.InsertsWritten();
-}
-
 int64_t TreeRows() {
   int64_t rows = 0;
   for (const _SYSOBJECTS& t : g_UserTables) rows += TreeRowCount(t.m_objectId);

@@ -134,14 +134,6 @@ std::map<std::string, std::string> FolderFiles(const std::string& dir) {
   return files;
 }
 
-int64_t SaveWholeDatabase(const std::string& dir) {
-  fs::create_directories(fs::u8path(dir));
-  StartWholeDatabaseSaving(dir);
-  CSavingWriter writer(NullProgressSink());
-  EXPECT_EQ(writer.RunSaving(nullptr), SavingOutcome::kFinished);
-  return writer.InsertsWritten();
-}
-
 class MovedTable : public testing::Test {
  protected:
   static void SetUpTestSuite() { s_path = new std::string(MakeMovedTableCopy()); }

@@ -67,11 +67,8 @@ std::string WriteCopy(const std::string& dir, const std::string& bytes) {
   return path;
 }
 
-CString SaveWholeDatabase(const std::string& dir) {
-  fs::create_directory(fs::u8path(dir));
-  StartWholeDatabaseSaving(dir);
-  CSavingWriter writer(NullProgressSink());
-  EXPECT_EQ(writer.RunSaving(nullptr), SavingOutcome::kFinished);
+CString SavingMessage(const std::string& dir) {
+  SaveWholeDatabase(dir);
   return SavingOutcomeMessage();
 }
 
@@ -93,7 +90,7 @@ TEST(DataFileDamage, ACutEmptiedOrPaddedFileIsToldAsDamagedAtTheAnalysisEndAndIn
       ASSERT_EQ(sink.messages.size(), 1u);
       EXPECT_EQ(sink.messages[0], c.analysisMessage);
     }
-    const CString told = SaveWholeDatabase(dir + "/out");
+    const CString told = SavingMessage(dir + "/out");
     if (c.savingMessage) {
       EXPECT_EQ(told.ToUtf8(), c.savingMessage);
     }
