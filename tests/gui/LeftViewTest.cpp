@@ -57,7 +57,9 @@ class MessageBoxAnswerer {
     auto* me = static_cast<MessageBoxAnswerer*>(self);
     HWND last = nullptr;
     while (!me->m_stop) {
-      if (HWND box = ::FindWindowW(L"#32770", nullptr)) {
+      HWND box = ::FindWindowW(L"#32770", nullptr);
+      // A box is found while it is still being made: its text is read once it shows.
+      if (box && ::IsWindowVisible(box) && ::GetDlgItem(box, 0xFFFF)) {
         if (box != last) {
           me->m_count++;
           wchar_t text[1024] = {};
