@@ -86,10 +86,10 @@ void CLeftView::OnCheckBoxClick(HTREEITEM item) {
   // waited unseen behind it. Painted before the next click is taken, so that each click acts on the
   // states the user sees.
   CTreeCtrl& tree = GetTreeCtrl();
-  tree.SendMessage(WM_SETREDRAW, FALSE);
+  tree.SetRedraw(FALSE);
   ApplyCheckBoxClick(item);
-  tree.SendMessage(WM_SETREDRAW, TRUE);
-  ::RedrawWindow(tree.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  tree.SetRedraw(TRUE);
+  tree.RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CLeftView::ApplyCheckBoxClick(HTREEITEM item) {

@@ -128,7 +128,7 @@ void CLeftView::AnalyseAndFillTree(CTovanelDoc* doc) {
   tree.SelectItem(view->m_rootItem);
   // Selecting a root caption wider than the pane scrolls the tree sideways, and under Wine the scroll
   // is not painted: the boxes would show where a click no longer lands. The whole tree is painted anew.
-  ::RedrawWindow(tree.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+  tree.RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 unsigned CLeftView::AnalysisThreadProc(void* document) {

@@ -23,7 +23,5 @@ class CListCtrl : public CWnd {
   BOOL EnsureVisible(int item, BOOL partialOk) { return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, item, partialOk)); }
   // Room for count items (a list that is not virtual only allocates ahead).
   BOOL SetItemCount(int count) { return static_cast<BOOL>(SendMessage(LVM_SETITEMCOUNT, count)); }
-  // WM_SETREDRAW: while off, changes are not drawn.
-  void SetRedraw(BOOL redraw) { SendMessage(WM_SETREDRAW, redraw); }
   BOOL SetColumnWidth(int column, int width) { return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, column, MAKELPARAM(width, 0))); }
 };

@@ -59,6 +59,8 @@ class CWnd {
   BOOL Invalidate(BOOL erase = TRUE) { return ::InvalidateRect(m_hWnd, nullptr, erase); }
   BOOL UpdateWindow() { return ::UpdateWindow(m_hWnd); }
   BOOL RedrawWindow(UINT flags) { return ::RedrawWindow(m_hWnd, nullptr, nullptr, flags); }
+  // WM_SETREDRAW: while off, changes are not drawn.
+  void SetRedraw(BOOL redraw) { SendMessage(WM_SETREDRAW, redraw); }
   BOOL EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
   BOOL DestroyWindow() { return ::DestroyWindow(m_hWnd); }
   LRESULT SendMessage(UINT msg, WPARAM w = 0, LPARAM l = 0) const { return ::SendMessageW(m_hWnd, msg, w, l); }
