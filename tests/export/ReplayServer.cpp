@@ -187,9 +187,9 @@ class Runner {
       Column as;
       as.name = col.name;
       as.type = v.castType;
-      as.size = v.castSize;
-      as.precision = v.castPrecision;
-      as.scale = v.castScale;
+      as.size = v.castSize.size;
+      as.precision = v.castSize.precision;
+      as.scale = v.castSize.scale;
       if (!KnownTypes().count(as.type) || as.type == "timestamp") throw Refused{"cannot cast to " + as.type};
       Value inner = v;
       inner.castType.clear();
@@ -359,19 +359,10 @@ class Runner {
         Column col;
         col.name = c.Name();
         col.type = LowerName(Utf8(c.Word()));
-        if (c.Take(u'(')) {
-          if (c.TakeWord("max")) {
-            col.size = -1;
-          } else {
-            col.size = std::atoi(Utf8(c.Word()).c_str());
-            if (c.Take(u',')) {
-              col.precision = col.size;
-              col.scale = std::atoi(Utf8(c.Word()).c_str());
-              col.size = 0;
-            }
-          }
-          c.Expect(u')');
-        }
+        const TypeSize size = ParseTypeSize(c);
+        col.size = size.size;
+        col.precision = size.precision;
+        col.scale = size.scale;
         if (c.TakeWord("Not")) {
           c.ExpectWord("Null");
           col.notNull = true;

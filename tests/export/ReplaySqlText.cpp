@@ -6,6 +6,23 @@
 
 namespace replay_sql {
 
+TypeSize ParseTypeSize(Cursor& c) {
+  TypeSize t;
+  if (!c.Take(u'(')) return t;
+  if (c.TakeWord("max")) {
+    t.size = -1;
+  } else {
+    t.size = std::atoi(Utf8(c.Word()).c_str());
+    if (c.Take(u',')) {
+      t.precision = t.size;
+      t.scale = std::atoi(Utf8(c.Word()).c_str());
+      t.size = 0;
+    }
+  }
+  c.Expect(u')');
+  return t;
+}
+
 Value ParseValue(Cursor& c) {
   Value v;
   char16_t first = c.Peek();
@@ -17,19 +34,7 @@ Value ParseValue(Cursor& c) {
     std::u16string type = c.Word();
     if (type.empty()) throw SyntaxError{"CAST without a type"};
     for (char16_t ch : type) v.castType += static_cast<char>(Lower(ch));
-    if (c.Take(u'(')) {
-      if (c.TakeWord("max")) {
-        v.castSize = -1;
-      } else {
-        v.castSize = std::atoi(Utf8(c.Word()).c_str());
-        if (c.Take(u',')) {
-          v.castPrecision = v.castSize;
-          v.castScale = std::atoi(Utf8(c.Word()).c_str());
-          v.castSize = 0;
-        }
-      }
-      c.Expect(u')');
-    }
+    v.castSize = ParseTypeSize(c);
     c.Expect(u')');
     return v;
   }

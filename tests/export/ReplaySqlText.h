@@ -143,12 +143,20 @@ class Cursor {
   size_t m_i = 0;
 };
 
+// The (n), (max) or (p,s) after a type's name: size -1 for max, 0 for none or where precision and scale
+// are given.
+struct TypeSize {
+  int size = 0, precision = 0, scale = 0;
+};
+// Reads it at the cursor when there is one; else takes nothing and gives the empty size.
+TypeSize ParseTypeSize(Cursor& c);
+
 struct Value {
   enum Kind { kNull, kDefault, kNumber, kString, kBinary } kind = kNull;
   std::u16string text;  // the number as written, the string, the hex digits
   // CAST(value AS type): the type in lower case, with its size (-1 max, 0 none) or precision and scale.
   std::string castType;
-  int castSize = 0, castPrecision = 0, castScale = 0;
+  TypeSize castSize;
 };
 
 // The value at the cursor: NULL, DEFAULT, a number, 0x..., a string of pieces joined with '+'
