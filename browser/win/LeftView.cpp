@@ -172,6 +172,16 @@ void CLeftView::StepRecordProgress(DWORD tick) {
   if (g_pProgress) g_pProgress->SetPos(g_ProgressPos);
 }
 
+void CLeftView::StepDueRecordProgress(void* view) {
+  auto* self = static_cast<CLeftView*>(view);
+  if (!g_pRecordThread || ::GetTickCount() - self->m_lastProgressStep < kRecordTimerMs) return;
+  // As many steps as ticks have passed, so that the bar keeps its pace between batches.
+  for (int due = 0; due < 10 && ::GetTickCount() - self->m_lastProgressStep >= kRecordTimerMs; ++due)
+    self->StepRecordProgress(self->m_lastProgressStep + kRecordTimerMs);
+  // Painted now: inside a batch the thread's loop, which would paint it, does not run.
+  if (g_pProgress) g_pProgress->UpdateWindow();
+}
+
 LRESULT CLeftView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE:
@@ -204,14 +214,11 @@ LRESULT CLeftView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       ReportFileFailure(static_cast<long>(wParam));
       return 0;
     case kRowBatchMessage:
-      CBatchedListSink::OnHandOver(wParam, lParam, ListControl());
       // Posted batches that follow each other keep timer 2 from firing (a timer message comes only when
-      // nothing else is queued): the bar steps here when its tick is due, without the timer's pause.
-      if (g_pRecordThread) {
-        // As many steps as ticks have passed, so that the bar keeps its pace between batches.
-        for (int due = 0; due < 10 && ::GetTickCount() - m_lastProgressStep >= kRecordTimerMs; ++due)
-          StepRecordProgress(m_lastProgressStep + kRecordTimerMs);
-      }
+      // nothing else is queued), and one batch can take longer than several ticks to go in: the bar
+      // steps while the rows go in and after them, whenever its tick is due, without the timer's pause.
+      CBatchedListSink::OnHandOver(wParam, lParam, ListControl(), &CLeftView::StepDueRecordProgress, this);
+      StepDueRecordProgress(this);
       return 0;
   }
   return CTreeView::OnMessage(msg, wParam, lParam);

@@ -172,6 +172,9 @@ class CLeftView : public CTreeView {
   // One step of the bar while records load (timer 2, or a batch of rows when a tick is due): up by 1,
   // and back to 0 after 100. tick is the tick count the step stands for.
   void StepRecordProgress(DWORD tick);
+  // The steps of the bar that are due by now, painted at once (view: the CLeftView); called while a
+  // batch of rows goes in and after it.
+  static void StepDueRecordProgress(void* view);
 
   std::atomic<bool> m_filling{false};
   DWORD m_lastProgressStep = 0;  // tick count of the bar's last step (user-interface thread)

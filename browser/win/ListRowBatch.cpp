@@ -18,7 +18,7 @@ void CListRowBatch::SetCell(int row, int column, const CString& text) {
   m_changes.push_back({Change::Kind::kSetCell, row, column, text});
 }
 
-void CListRowBatch::ApplyTo(CListCtrl& list) {
+void CListRowBatch::ApplyTo(CListCtrl& list, void (*afterRow)(void*), void* context) {
   list.SetRedraw(FALSE);
   if (m_rows > 0) list.SetItemCount(list.GetItemCount() + static_cast<int>(m_rows));
   CListGridSink grid(list);
@@ -40,6 +40,7 @@ void CListRowBatch::ApplyTo(CListCtrl& list) {
         } else {
           grid.InsertRow(c.row);
         }
+        if (afterRow) afterRow(context);
         break;
       }
       case Change::Kind::kSetCell:
@@ -86,7 +87,8 @@ void CBatchedListSink::Flush() {
   m_lastSent = std::chrono::steady_clock::now();
 }
 
-void CBatchedListSink::OnHandOver(WPARAM wParam, LPARAM lParam, CListCtrl* list) {
-  if (list) reinterpret_cast<CListRowBatch*>(lParam)->ApplyTo(*list);
+void CBatchedListSink::OnHandOver(WPARAM wParam, LPARAM lParam, CListCtrl* list, void (*afterRow)(void*),
+                                  void* context) {
+  if (list) reinterpret_cast<CListRowBatch*>(lParam)->ApplyTo(*list, afterRow, context);
   ::SetEvent(reinterpret_cast<HANDLE>(wParam));
 }

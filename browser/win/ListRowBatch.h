@@ -21,8 +21,10 @@ class CListRowBatch {
   bool IsEmpty() const { return m_changes.empty(); }
   size_t RowCount() const { return m_rows; }
   // On the list's thread: every change, with redraw off and the item count set ahead for the rows to
-  // come; then redraw on and the list painted. The batch is empty afterwards.
-  void ApplyTo(CListCtrl& list);
+  // come; then redraw on and the list painted. The batch is empty afterwards. afterRow, where given, is
+  // called after each row goes in: a batch takes long enough under Wine that the window's other
+  // clockwork (the progress bar) has to go on inside it.
+  void ApplyTo(CListCtrl& list, void (*afterRow)(void*) = nullptr, void* context = nullptr);
 
  private:
   struct Change {
@@ -59,8 +61,10 @@ class CBatchedListSink : public IGridSink {
   void SetCell(int row, int column, const CString& text) override { m_batch.SetCell(row, column, text); }
   // Hands over what is gathered and returns once the list holds it (or the window is gone).
   void Flush();
-  // The window's side: applies the batch of a hand-over message to list and sets its event.
-  static void OnHandOver(WPARAM wParam, LPARAM lParam, CListCtrl* list);
+  // The window's side: applies the batch of a hand-over message to list (afterRow as for ApplyTo) and
+  // sets its event.
+  static void OnHandOver(WPARAM wParam, LPARAM lParam, CListCtrl* list, void (*afterRow)(void*) = nullptr,
+                         void* context = nullptr);
 
  private:
   HWND m_window;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "res/resource.h"
 #include "tests/gui/driver/ProgramWindows.h"
@@ -316,28 +317,55 @@ HTREEITEM TableItem(HWND main, const std::wstring& prefix) {
   return nullptr;
 }
 
-// While rows arrive the bar steps on (every 50 ms, wrapping at 100): over forMs its position never stays
-// the same for longer than 200 ms.
+// The bar's middle row of pixels as the screen shows it (the bar is smooth: each step widens it).
+std::vector<COLORREF> BarPicture(HWND bar) {
+  RECT r{};
+  ::GetWindowRect(bar, &r);
+  const int width = r.right - r.left, y = (r.top + r.bottom) / 2;
+  std::vector<COLORREF> row;
+  if (width <= 0) return row;
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap) {
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    if (::BitBlt(memory, 0, 0, width, 1, screen, r.left, y, SRCCOPY))
+      row.assign(static_cast<const COLORREF*>(bits), static_cast<const COLORREF*>(bits) + width);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+  }
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  return row;
+}
+
+// While rows arrive the bar steps on (every 50 ms, wrapping at 100): over forMs the bar as the screen
+// shows it never stays the same for longer than 200 ms. Read from the screen, not asked of the bar: a
+// question to the window waits while the program applies a batch of rows, and the user does not.
 void CheckBarMoves(HWND main, DWORD forMs) {
   const DWORD start = ::GetTickCount();
   DWORD changed = start, longest = 0;
-  int last = ProgressPos(main), changes = 0;
+  std::vector<COLORREF> last = BarPicture(Progress(main));
+  int changes = 0;
   while (::GetTickCount() - start < forMs) {
     ::Sleep(10);
-    const int pos = ProgressPos(main);
+    std::vector<COLORREF> picture = BarPicture(Progress(main));
     const DWORD now = ::GetTickCount();
-    if (pos != last) {
+    if (picture != last) {
       longest = std::max(longest, now - changed);
       changed = now;
-      last = pos;
+      last = std::move(picture);
       ++changes;
     }
   }
   longest = std::max(longest, ::GetTickCount() - changed);
-  Check(::IsWindowVisible(Progress(main)) && longest <= 200,
-        "during the load the bar moves at least every 200 ms (" + std::to_string(changes) + " steps in " +
-            std::to_string(forMs) + " ms, longest still " + std::to_string(longest) + " ms, at " +
-            std::to_string(last) + ")");
+  Check(::IsWindowVisible(Progress(main)) && !last.empty() && longest <= 200,
+        "during the load the bar moves on the screen at least every 200 ms (" + std::to_string(changes) +
+            " changes in " + std::to_string(forMs) + " ms, longest still " + std::to_string(longest) + " ms, at " +
+            std::to_string(ProgressPos(main)) + ")");
 }
 
 HWND AskStopRecordLoad(HWND main) {
