@@ -169,6 +169,12 @@ class LeftViewTest : public ::testing::Test {
     ADD_FAILURE() << "no child " << caption << " under " << Caption(item);
     return nullptr;
   }
+  // The child whose caption begins with prefix (captions end in a count: "Indexes(2)"), or null.
+  HTREEITEM ChildStartingWith(HTREEITEM item, const std::string& prefix) {
+    for (HTREEITEM c : Children(item))
+      if (Caption(c).rfind(prefix, 0) == 0) return c;
+    return nullptr;
+  }
   int StateImage(HTREEITEM item) { return static_cast<int>(Tree().GetItemState(item, TVIS_STATEIMAGEMASK) >> 12); }
   bool Bold(HTREEITEM item) { return (Tree().GetItemState(item, TVIS_BOLD) & TVIS_BOLD) != 0; }
   bool Expanded(HTREEITEM item) { return (Tree().GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; }
@@ -569,9 +575,7 @@ TEST_F(LeftViewTest, IndexPreviewNamesTheClickedTable) {
   for (const char* table : {"Employees(9)", "Customers(91)"}) {
     HTREEITEM item = Child(m_view->m_tablesItem, table);
     Tree().Expand(item, TVE_EXPAND);
-    HTREEITEM indexes = nullptr;
-    for (HTREEITEM c : Children(item))
-      if (Caption(c).rfind("Indexes(", 0) == 0) indexes = c;
+    HTREEITEM indexes = ChildStartingWith(item, "Indexes(");
     ASSERT_NE(indexes, nullptr);
     Tree().Expand(indexes, TVE_EXPAND);
     ClickAt(TextPoint(Child(indexes, "PostalCode")));
@@ -674,9 +678,7 @@ TEST_F(LeftViewTest, ModuleWithLfLineEndsShowsItsLines) {
 // module's heading over a line saying its text is not read (not the key's heading over an empty list).
 TEST_F(LeftViewTest, KeyAndModuleClicksOfA2000FileSayWhatIsNotRead) {
   StartupAnalysis("v539-northwind");
-  HTREEITEM details = nullptr;
-  for (HTREEITEM t : Children(m_view->m_tablesItem))
-    if (Caption(t).rfind("Order Details(", 0) == 0) details = t;
+  HTREEITEM details = ChildStartingWith(m_view->m_tablesItem, "Order Details(");
   ASSERT_NE(details, nullptr);
   Tree().Expand(details, TVE_EXPAND);
   HTREEITEM primaryKeys = Child(details, "Primary Keys(1)");
@@ -700,9 +702,7 @@ TEST_F(LeftViewTest, KeyAndModuleClicksOfA2000FileSayWhatIsNotRead) {
 // A 2000 file puts each page's rows above the earlier pages' rows: the batches keep that order.
 TEST_F(LeftViewTest, RowsOfA2000TableReachTheGridInTheDecodersOrder) {
   StartupAnalysis("v539-northwind");
-  HTREEITEM details = nullptr;
-  for (HTREEITEM t : Children(m_view->m_tablesItem))
-    if (Caption(t).rfind("Order Details(", 0) == 0) details = t;
+  HTREEITEM details = ChildStartingWith(m_view->m_tablesItem, "Order Details(");
   ASSERT_NE(details, nullptr);
   std::string caption = Caption(details);
   m_view->OnItemClick(details, TVHT_ONITEMLABEL);
