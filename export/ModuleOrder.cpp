@@ -4,14 +4,9 @@
 #include <set>
 #include <string>
 
+#include "export/SqlText.h"
+
 namespace {
-bool NameCharacter(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-         c == u'@' || c == u'#' || c == u'$' || c > 127;
-}
-
-bool Blank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
 // Names compare as under a case-insensitive collation (ASCII and Latin-1 letters).
 std::u16string Folded(const std::u16string& s) {
   std::u16string out = s;
@@ -35,33 +30,20 @@ class TextReader {
   // Passes over blanks, comments and string literals; false at the end of the text.
   bool SkipToToken() {
     for (;;) {
-      while (m_i < m_s.size() && Blank(m_s[m_i])) ++m_i;
+      m_i = AfterBlanksAndComments(m_s, m_i);
       if (m_i >= m_s.size()) return false;
-      if (m_s.compare(m_i, 2, u"--") == 0) {
-        size_t end = m_s.find(u'\n', m_i);
-        m_i = end == std::u16string::npos ? m_s.size() : end + 1;
-      } else if (m_s.compare(m_i, 2, u"/*") == 0) {
-        int depth = 0;  // comments nest
-        while (m_i < m_s.size()) {
-          if (m_s.compare(m_i, 2, u"/*") == 0) ++depth, m_i += 2;
-          else if (m_s.compare(m_i, 2, u"*/") == 0) { m_i += 2; if (--depth == 0) break; }
-          else ++m_i;
-        }
-      } else if (m_s[m_i] == u'\'') {
-        ++m_i;
-        while (m_i < m_s.size()) {
-          if (m_s[m_i++] != u'\'') continue;
-          if (m_i < m_s.size() && m_s[m_i] == u'\'') ++m_i;
-          else break;
-        }
-      } else {
-        return true;
+      if (m_s[m_i] != u'\'') return true;
+      ++m_i;
+      while (m_i < m_s.size()) {
+        if (m_s[m_i++] != u'\'') continue;
+        if (m_i < m_s.size() && m_s[m_i] == u'\'') ++m_i;
+        else break;
       }
     }
   }
 
   bool AtNamePart() const {
-    return m_i < m_s.size() && (m_s[m_i] == u'[' || m_s[m_i] == u'"' || NameCharacter(m_s[m_i]));
+    return m_i < m_s.size() && (m_s[m_i] == u'[' || m_s[m_i] == u'"' || IsSqlNameCharacter(m_s[m_i]));
   }
 
   Name ReadName() {
@@ -86,11 +68,11 @@ class TextReader {
         name.delimited = true;
       } else {
         size_t start = m_i;
-        while (m_i < m_s.size() && NameCharacter(m_s[m_i])) ++m_i;
+        while (m_i < m_s.size() && IsSqlNameCharacter(m_s[m_i])) ++m_i;
         name.parts.push_back(m_s.substr(start, m_i - start));
       }
       if (m_i + 1 < m_s.size() && m_s[m_i] == u'.' &&
-          (m_s[m_i + 1] == u'[' || m_s[m_i + 1] == u'"' || NameCharacter(m_s[m_i + 1]))) {
+          (m_s[m_i + 1] == u'[' || m_s[m_i + 1] == u'"' || IsSqlNameCharacter(m_s[m_i + 1]))) {
         ++m_i;
         continue;
       }

@@ -9,34 +9,13 @@ class HeadReader {
  public:
   explicit HeadReader(const std::u16string& s) : m_s(s) {}
 
-  // Blanks, line breaks, "--" comments and (nested) "/* */" comments.
-  void SkipSpace() {
-    while (m_i < m_s.size()) {
-      char16_t c = m_s[m_i];
-      if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
-        ++m_i;
-      } else if (m_s.compare(m_i, 2, u"--") == 0) {
-        size_t end = m_s.find(u'\n', m_i);
-        m_i = end == std::u16string::npos ? m_s.size() : end + 1;
-      } else if (m_s.compare(m_i, 2, u"/*") == 0) {
-        int depth = 0;
-        while (m_i < m_s.size()) {
-          if (m_s.compare(m_i, 2, u"/*") == 0) ++depth, m_i += 2;
-          else if (m_s.compare(m_i, 2, u"*/") == 0) --depth, m_i += 2;
-          else ++m_i;
-          if (depth == 0) break;
-        }
-      } else {
-        return;
-      }
-    }
-  }
+  void SkipSpace() { m_i = AfterBlanksAndComments(m_s, m_i); }
 
   // The next plain word, upper case; empty when none.
   std::u16string Word() {
     SkipSpace();
     std::u16string word;
-    while (m_i < m_s.size() && IsNameChar(m_s[m_i])) {
+    while (m_i < m_s.size() && IsSqlNameCharacter(m_s[m_i])) {
       char16_t c = m_s[m_i++];
       word += c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
     }
@@ -62,7 +41,7 @@ class HeadReader {
       return false;
     }
     size_t start = m_i;
-    while (m_i < m_s.size() && IsNameChar(m_s[m_i])) ++m_i;
+    while (m_i < m_s.size() && IsSqlNameCharacter(m_s[m_i])) ++m_i;
     return m_i > start;
   }
 
@@ -86,11 +65,6 @@ class HeadReader {
   }
 
  private:
-  static bool IsNameChar(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-           c == u'@' || c == u'#' || c == u'$' || c > 127;
-  }
-
   const std::u16string& m_s;
   size_t m_i = 0;
 };

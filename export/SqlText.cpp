@@ -4,12 +4,35 @@
 #include "platform/CodePage.h"
 #include "reader/MdfRepair.h"
 
-namespace {
-bool NameCharacter(char16_t c) {
+bool IsSqlNameCharacter(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
          c == u'@' || c == u'#' || c == u'$' || c > 127;
 }
 
+size_t AfterBlanksAndComments(const std::u16string& s, size_t at) {
+  while (at < s.size()) {
+    const char16_t c = s[at];
+    if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
+      ++at;
+    } else if (s.compare(at, 2, u"--") == 0) {
+      size_t end = s.find(u'\n', at);
+      at = end == std::u16string::npos ? s.size() : end + 1;
+    } else if (s.compare(at, 2, u"/*") == 0) {
+      int depth = 0;  // comments nest
+      while (at < s.size()) {
+        if (s.compare(at, 2, u"/*") == 0) ++depth, at += 2;
+        else if (s.compare(at, 2, u"*/") == 0) --depth, at += 2;
+        else ++at;
+        if (depth == 0) break;
+      }
+    } else {
+      break;
+    }
+  }
+  return at;
+}
+
+namespace {
 char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 // Whether the line that starts at `at` would be taken by sqlcmd as one of its own.
@@ -19,7 +42,7 @@ bool CommandLineAt(const std::u16string& s, size_t at) {
   if (s[at] == u':') return true;
   if (s.compare(at, 2, u"!!") == 0) return true;
   size_t end = at;
-  while (end < s.size() && NameCharacter(s[end])) ++end;
+  while (end < s.size() && IsSqlNameCharacter(s[end])) ++end;
   std::u16string word;
   for (size_t i = at; i < end; ++i) word += Upper(s[i]);
   return word == u"GO" || word == u"RESET" || word == u"ED" || word == u"QUIT" || word == u"EXIT";

@@ -34,3 +34,8 @@ CString SingleLineExpression(const CString& text);
 // one of its commands: after blanks and TABs, ':' or "!!", or the word GO, RESET, ED, QUIT or EXIT
 // (any case) not followed by a letter, digit or another character of a name. Errs on the side of true.
 bool HoldsSqlcmdCommandLine(const CString& text);
+// A character that may stand in an undelimited T-SQL name (letters, digits, _ @ # $, anything past ASCII).
+bool IsSqlNameCharacter(char16_t c);
+// The first position at or after `at` that is not a blank, a line break, a "--" comment or a (nested)
+// "/* */" comment; s.size() at the end of the text.
+size_t AfterBlanksAndComments(const std::u16string& s, size_t at);
